@@ -175,7 +175,7 @@ void RegisterConfigCommands(CLI::App& app, CliContext& ctx) {
       "set",
       "change settings in the settings file, each checked with its field's rule; one refused "
       "value writes nothing");
-  setCmd->add_option("KEY=VALUE", set->items, "a key as show --json prints it; KEY= empties a text")
+  setCmd->add_option("KEY=VALUE", set->items, "a key as show --json prints it (table in man m2ctl); KEY= empties a text")
       ->required();
   setCmd->add_flag("--force", set->force,
                    "replace a settings file that does not load (kept as .bad)");

@@ -271,13 +271,15 @@ std::string EnablingText(const SettingKey& key) {
 std::string TextCharacterRule(const SettingRule& rule, std::string_view utf8) {
   const bool address = rule.field == Field::Address || rule.field == Field::SubAddress ||
                        rule.field == Field::TransferAddress;
-  const bool slash = rule.field == Field::TransferAddress;
+  // A transfer address is a number, then optionally "/" and a sub-address.
+  int slashes = rule.field == Field::TransferAddress ? 1 : 0;
   for (char c : utf8) {
     const auto byte = static_cast<unsigned char>(c);
     if (IsControl(byte)) return "control characters are not taken";
-    if (!address) continue;
-    if (!(slash && c == '/') && !TypedCharAccepted(TypedCharRule::PhoneNumber, byte))
-      return slash ? "takes only 0-9 * # - ( ) and /" : "takes only 0-9 * # - ( )";
+    if (!address || TypedCharAccepted(TypedCharRule::PhoneNumber, byte)) continue;
+    if (c == '/' && slashes-- > 0) continue;
+    return rule.field == Field::TransferAddress ? "takes only 0-9 * # - ( ) and one /"
+                                                : "takes only 0-9 * # - ( )";
   }
   return {};
 }

@@ -79,7 +79,7 @@ bool SettingTakesPart(const SettingsData& data, const SettingKey& key);
 std::string EnablingText(const SettingKey& key);
 
 // For text: what the field takes beyond its byte limit. Addresses take the characters the
-// address edits let through (digits, * # - ( )), a transfer address also its "/"; a name any
+// address edits let through (digits, * # - ( )), a transfer address also one "/"; a name any
 // character with a CP932 form. Control characters are never taken. Empty when the text passes.
 std::string TextCharacterRule(const SettingRule& rule, std::string_view utf8);
 
