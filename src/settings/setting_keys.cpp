@@ -106,8 +106,8 @@ constexpr std::array kPcPortRules{
 };
 
 constexpr std::array kListRules{
-    SettingRule{"m_nCount", "(end index: one past the last entry filled)", K::EndIndex},
-    SettingRule{"m_bUsed", "(the entry is in use)", K::EntryUsed},
+    SettingRule{"m_nCount", "(end index)", K::EndIndex},
+    SettingRule{"m_bUsed", "(entry used)", K::EntryUsed},
     Text("m_strName", "相手先名称", Field::Name),
     Text("m_strAddress", "相手先ｱﾄﾞﾚｽ", Field::Address),
     Text("m_strSubAddress", "相手先ｻﾌﾞｱﾄﾞﾚｽ", Field::SubAddress),
