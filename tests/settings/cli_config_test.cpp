@@ -62,6 +62,23 @@ TEST_F(CliConfig, WriteVerifyReportsASettingTheTaDidNotTakeAndSendsNoAtW0) {
   EXPECT_EQ(good.sim.commandLog().back(), "AT&W0");
 }
 
+TEST_F(CliConfig, WriteVerifyOfSettingsTheTaDoesNotShowAsStoredFindsNoDifference) {
+  // Disabled controls keep values the TA is never told; an unused entry keeps stale text.
+  ASSERT_EQ(Ctl({"set", "m_common.m_bThreePartyCall=1", "m_dataGen.m_nAnswerRings=7",
+                 "m_discData.m_aEntry[2].m_strName=営業", "m_discData.m_aEntry[4].m_strAddress=5"})
+                .exitCode,
+            0);
+  ASSERT_EQ(Ctl({"set", "m_common.m_bCallWaiting=1", "m_tel1Flex.m_nTransferStart=0",
+                 "m_dataGen.m_nAutoAnswer=0", "m_dataAt.m_bResultCodes=0"})
+                .exitCode,
+            0);
+  SimBench ta;
+  const ProgramResult r = Ctl({"write", "--verify"}, &ta);
+  EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("verified\n"), std::string::npos);
+  EXPECT_EQ(ta.sim.commandLog().back(), "AT&W0");
+}
+
 TEST_F(CliConfig, SetRefusesOneBadValueAmongSeveralAndWritesNothing) {
   ASSERT_EQ(Ctl({"set", "m_tel1.m_strOwnAddress=0311112222"}).exitCode, 0);
   const std::string before = Bytes("M2SetupV100.dat");
@@ -80,10 +97,15 @@ TEST_F(CliConfig, ImportOfShowJsonGivesBackTheSameFile) {
   ASSERT_EQ(Ctl({"set", "m_shortDialData.m_aEntry[4].m_strName=ｵﾙﾊﾞﾝﾃ本社"}).exitCode, 0);
   const ProgramResult show = Ctl({"show", "--json"});
   Write("standard.json", show.out);
+  const std::string original = Bytes("M2SetupV100.dat");
   const ProgramResult copy = Ctl({"--settings", "copy.dat", "import", "standard.json"});
   ASSERT_EQ(copy.exitCode, 0) << copy.err;
-  EXPECT_EQ(Bytes("copy.dat"), Bytes("M2SetupV100.dat"));
+  EXPECT_EQ(Bytes("copy.dat"), original);
   EXPECT_EQ(Ctl({"diff", "standard.json"}).exitCode, 0);
+  ASSERT_EQ(Ctl({"--settings", "copy.dat", "set", "m_pcPort.m_nSpeed=6"}).exitCode, 0);
+  const ProgramResult files = Ctl({"diff", "copy.dat"});
+  EXPECT_EQ(files.exitCode, 1);
+  EXPECT_EQ(files.out, "m_pcPort.m_nSpeed: 2 -> 6\n");
 
   // A damaged file is replaced only when forced, and then kept as .bad.
   Write("M2SetupV100.dat", "damaged");
@@ -91,7 +113,7 @@ TEST_F(CliConfig, ImportOfShowJsonGivesBackTheSameFile) {
   EXPECT_EQ(Ctl({"diff", "standard.json"}).exitCode, 2);
   EXPECT_EQ(Ctl({"import", "--force", "standard.json"}).exitCode, 0);
   EXPECT_EQ(Bytes("M2SetupV100.dat.bad"), "damaged");
-  EXPECT_EQ(Bytes("M2SetupV100.dat"), Bytes("copy.dat"));
+  EXPECT_EQ(Bytes("M2SetupV100.dat"), original);
 }
 
 TEST_F(CliConfig, ATaFallingSilentDuringTheReadOfDiffEndsWithTheTimeOut) {

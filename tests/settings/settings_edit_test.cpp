@@ -26,6 +26,17 @@ std::vector<std::string> Set(const std::vector<std::pair<std::string, std::strin
   return ProblemsOf(edit);
 }
 
+TEST(SettingRules, EveryStoredValueHasTheRuleOfItsMember) {
+  const auto& keys = SettingKeys();
+  ASSERT_EQ(keys.size(), 104u + 128u);
+  for (const SettingKey& key : keys) {
+    ASSERT_NE(key.rule, nullptr) << key.name;
+    EXPECT_TRUE(key.name.ends_with(key.rule->member)) << key.name;
+    EXPECT_EQ(key.integer, key.rule->kind != SettingKind::Text) << key.name;
+  }
+  EXPECT_EQ(FindSettingKey("m_discTel1.m_aEntry[3].m_strName")->sheet, Sheet::Numbers);
+}
+
 TEST(SettingRules, EachAssignmentIsCheckedWithItsFieldsRule) {
   struct Row {
     const char* key;
