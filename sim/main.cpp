@@ -57,6 +57,8 @@ int main(int argc, char** argv) {
   app.add_option("--s112", status.s112, "ISDN line state register value");
   app.add_option("--s115", status.s115, "signal line state register value");
   app.add_option("--omit-item", status.omitItem, "leave this port item out of the port listings");
+  app.add_option("--ignore-command", ta.ignoredCommands,
+                 "answer OK to commands starting with AT<CMD> but change nothing (e.g. @C1=)");
   bool xmodem = false;
   XmodemOptions xmodemOptions;
   AddXmodemOptions(app, xmodem, xmodemOptions);

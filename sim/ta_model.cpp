@@ -81,6 +81,10 @@ std::string TaModel::finalCode(Final f) const {
 Reply TaModel::dispatch(std::string_view body) {
   std::string upper(body);
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (std::string ignored : ignoredCommands) {
+    for (char& c : ignored) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (!ignored.empty() && upper.starts_with(ignored)) return {};
+  }
   for (const CommandRow& row : m_rows) {
     if (upper.compare(0, row.prefix.size(), row.prefix) == 0)
       return row.handler(*this, body.substr(row.prefix.size()));

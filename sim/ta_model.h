@@ -52,6 +52,9 @@ class TaModel {
   bool verbose = true;
   Identity identity;
   std::size_t longReplySize = 1100;  // ATI9 answers with this many text bytes
+  // A fault for tests: commands starting with one of these (after "AT", any case) are
+  // answered OK and change nothing, as a TA that takes a setting but keeps the old value.
+  std::vector<std::string> ignoredCommands;
   std::vector<std::string> commandLog;
   std::function<void(std::string_view)> onCommand;  // called for every command line
 

@@ -1,11 +1,13 @@
 // read, reset-read, write, show: the TA's configuration between the TA and the settings
 // file. read, reset-read and write end with M2Setup's exit with saving: when a sheet was
 // written (or the TA reset) the result-code modes are given back, then AT&W0 makes the TA
-// keep its settings.
+// keep its settings. write --verify reads the TA back first and, when it does not hold
+// what was written, leaves without AT&W0.
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,26 +15,13 @@
 #include "settings/config_read.h"
 #include "settings/config_write.h"
 #include "settings/exit_with_saving.h"
+#include "settings/settings_diff.h"
 #include "settings/settings_record.h"
 #include "settings/settings_view.h"
+#include "settings/sheets.h"
 
 namespace m2::cli {
 namespace {
-
-enum class Sheet { Analog, Flex1, Flex2, Data, Numbers, Count };
-
-struct SheetName {
-  Sheet sheet;
-  const char* name;
-};
-constexpr std::array<SheetName, static_cast<std::size_t>(Sheet::Count)> kSheets{{
-    {Sheet::Analog, "analog"},
-    {Sheet::Flex1, "flex1"},
-    {Sheet::Flex2, "flex2"},
-    {Sheet::Data, "data"},
-    {Sheet::Numbers, "numbers"},
-}};
-static_assert(kSheets.back().sheet == Sheet::Numbers, "rows follow the Sheet order");
 
 int RunRead(CliContext& ctx, bool reset) {
   TaConsole ta(ctx);
@@ -61,40 +50,47 @@ int RunRead(CliContext& ctx, bool reset) {
   return kExitOk;
 }
 
-int WriteSheet(Sheet sheet, LinkOwner& owner, CKB45mRXObj& record) {
-  SettingsData& d = record.m_data;
-  switch (sheet) {
-    case Sheet::Analog:
-      return WriteAnalogSheet(owner, record, d.m_tel1, d.m_tel2, d.m_common);
-    case Sheet::Flex1:
-      return WriteFlexSheet(owner, record, 1, d.m_tel1Flex);
-    case Sheet::Flex2:
-      return WriteFlexSheet(owner, record, 2, d.m_tel2Flex);
-    case Sheet::Data:
-      return WriteDataSheet(owner, record, d.m_dataGen, d.m_dataFlow, d.m_dataAt);
-    case Sheet::Numbers:
-      return WriteNumberSheet(owner, record,
-                              {d.m_discTel1, d.m_discTel2, d.m_shortDialData, d.m_discData});
-    case Sheet::Count:
-      break;
-  }
-  return 0;
+std::vector<Sheet> ChosenSheets(const std::vector<std::string>& names) {
+  std::vector<Sheet> chosen;
+  for (Sheet s : kWritableSheets)
+    if (names.empty() || std::find(names.begin(), names.end(), SheetName(s)) != names.end())
+      chosen.push_back(s);
+  return chosen;
 }
 
-int RunWrite(CliContext& ctx, const std::vector<std::string>& names) {
+// The TA read back and compared with what was written; false when they differ or the read
+// failed (the user has been told).
+bool Verify(LinkOwner& owner, const SettingsData& written, std::vector<Sheet> sheets) {
+  const std::optional<SettingsData> back = ReadConfigurationCopy(written, owner);
+  if (!back) return false;
+  const std::vector<std::string> lines = DiffSettings(written, *back, {true, std::move(sheets)});
+  for (const std::string& line : lines) std::printf("%s\n", line.c_str());
+  if (lines.empty()) {
+    std::printf("verified\n");
+    return true;
+  }
+  std::fflush(stdout);
+  std::fprintf(stderr, "the TA does not hold what was written: AT&W0 not sent\n");
+  return false;
+}
+
+int RunWrite(CliContext& ctx, const std::vector<std::string>& names, bool verify) {
   TaConsole ta(ctx);
   CKB45mRXObj record;
   if (ta.LoadSettings(record, 1) != 1) return kExitFailure;
   LinkOwner& owner = ta.owner();
   if (owner.ConnectTa(kDisplayMessageBox, nullptr, nullptr, 1) != 1) return kExitFailure;
   int status = 1;
-  for (const SheetName& s : kSheets) {
-    const bool chosen =
-        names.empty() || std::find(names.begin(), names.end(), s.name) != names.end();
-    if (!chosen) continue;
-    status = WriteSheet(s.sheet, owner, record);
+  std::vector<Sheet> written;
+  for (Sheet sheet : ChosenSheets(names)) {
+    status = WriteSheet(sheet, owner, record);
     if (status != 1) break;
-    std::printf("%s: written\n", s.name);
+    written.push_back(sheet);
+    std::printf("%s: written\n", SheetName(sheet).data());
+  }
+  if (verify && !written.empty() && !Verify(owner, record.m_data, written)) {
+    owner.DisconnectTa(1);
+    return kExitFailure;
   }
   // Sheets written before a failure still make the TA keep its settings.
   const ExitSavingResult left = ExitWithSaving(record, owner);
@@ -124,19 +120,27 @@ void RegisterSettingsCommands(CLI::App& app, CliContext& ctx) {
                      "file and make the TA keep them (AT&W0)")
       ->callback([&ctx] { ctx.exitCode = RunRead(ctx, true); });
 
-  auto names = std::make_shared<std::vector<std::string>>();
+  struct WriteArgs {
+    std::vector<std::string> names;
+    bool verify = false;
+  };
+  auto args = std::make_shared<WriteArgs>();
   auto* write = app.add_subcommand(
       "write", "write sheets of the settings file to the TA (default all), then AT&W0");
   std::vector<std::string> allowed;
-  for (const SheetName& s : kSheets) allowed.emplace_back(s.name);
-  write->add_option("SHEET", *names, "analog, flex1, flex2, data, numbers")
+  for (Sheet s : kWritableSheets) allowed.emplace_back(SheetName(s));
+  write->add_option("SHEET", args->names, "analog, flex1, flex2, data, numbers")
       ->check(CLI::IsMember(allowed));
-  write->callback([&ctx, names] { ctx.exitCode = RunWrite(ctx, *names); });
+  write->add_flag("--verify", args->verify,
+                  "read the TA back before AT&W0; print any difference, exit 1 without AT&W0");
+  write->callback([&ctx, args] { ctx.exitCode = RunWrite(ctx, args->names, args->verify); });
 
   auto json = std::make_shared<bool>(false);
   auto* show = app.add_subcommand("show", "print the settings file");
   show->add_flag("--json", *json, "as JSON keyed by the record's member names");
   show->callback([&ctx, json] { ctx.exitCode = RunShow(ctx, *json); });
+
+  RegisterConfigCommands(app, ctx);
 }
 
 }  // namespace m2::cli

@@ -80,6 +80,14 @@ int ReadConfiguration(CKB45mRXObj& record, LinkOwner& link, AtSession& session, 
   return 1;
 }
 
+std::optional<SettingsData> ReadConfigurationCopy(const SettingsData& base, LinkOwner& link) {
+  CKB45mRXObj copy;
+  copy.m_data = base;
+  AtSession session;
+  if (ReadConfiguration(copy, link, session, kReadPlain) != 1) return std::nullopt;
+  return std::move(copy.m_data);
+}
+
 int ResetAndRead(CKB45mRXObj& record, LinkOwner& link, AtSession& session, int settingsFileLoaded) {
   BuildNumeric(session, AtCmd::AndF);
   if (link.AtTransact(session, 1, nullptr) == kAtFailed) return 0;

@@ -24,10 +24,10 @@ bool AllDigits(std::string_view text) {
 
 }  // namespace
 
-std::string RangeMessage(Field f) {
-  const FieldLimit& limit = LimitOf(f);
-  return std::to_string(limit.min) + " から " + std::to_string(limit.max) +
-         " 迄の整数を入力してください。";
+std::string RangeMessage(Field f) { return RangeMessage(LimitOf(f).min, LimitOf(f).max); }
+
+std::string RangeMessage(int min, int max) {
+  return std::to_string(min) + " から " + std::to_string(max) + " 迄の整数を入力してください。";
 }
 
 std::string LengthMessage(Field f) {
@@ -35,18 +35,20 @@ std::string LengthMessage(Field f) {
 }
 
 NumberCheck CheckNumber(Field f, std::string_view text) {
+  return CheckNumberInRange(text, LimitOf(f).min, LimitOf(f).max);
+}
+
+NumberCheck CheckNumberInRange(std::string_view text, int min, int max) {
   text = TrimBlanks(text);
   std::string_view digits = text;
   if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) digits.remove_prefix(1);
   if (!AllDigits(digits)) return {false, 0, std::string(kEnterIntegerText)};
 
-  const FieldLimit& limit = LimitOf(f);
   if (text.front() == '+') text.remove_prefix(1);
   int value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc{} || end != text.data() + text.size() || value < limit.min ||
-      value > limit.max)
-    return {false, 0, RangeMessage(f)};
+  if (error != std::errc{} || end != text.data() + text.size() || value < min || value > max)
+    return {false, 0, RangeMessage(min, max)};
   return {true, value, {}};
 }
 

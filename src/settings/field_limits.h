@@ -54,8 +54,9 @@ static_assert(LimitsInFieldOrder(), "one row per Field, in enum order");
 constexpr const FieldLimit& LimitOf(Field f) { return kFieldLimits[static_cast<std::size_t>(f)]; }
 
 inline constexpr std::string_view kEnterIntegerText = "整数を入力してください。";
-// "%1 から %2 迄の整数を入力してください。" with the field's bounds.
+// "%1 から %2 迄の整数を入力してください。" with the field's bounds, or with any bounds.
 std::string RangeMessage(Field f);
+std::string RangeMessage(int min, int max);
 // "%1 文字以内で入力してください。" with the field's byte limit.
 std::string LengthMessage(Field f);
 // Text with a character that has no CP932 form could not be stored.
@@ -69,6 +70,8 @@ struct NumberCheck {
 // A decimal integer, optionally signed, spaces around it allowed; empty or anything else
 // asks for an integer, a value outside the range (overflow included) gives the range.
 NumberCheck CheckNumber(Field f, std::string_view text);
+// The same check against any bounds.
+NumberCheck CheckNumberInRange(std::string_view text, int min, int max);
 
 struct TextCheck {
   bool ok = false;

@@ -15,25 +15,25 @@
 namespace m2 {
 
 template <class G>
-struct Field {
+struct StoredField {
   std::string_view name;
   int G::*integer = nullptr;
   std::string G::*text = nullptr;
 };
 
 template <class G>
-constexpr Field<G> IntField(std::string_view name, int G::*member) {
+constexpr StoredField<G> IntField(std::string_view name, int G::*member) {
   return {name, member, nullptr};
 }
 template <class G>
-constexpr Field<G> StrField(std::string_view name, std::string G::*member) {
+constexpr StoredField<G> StrField(std::string_view name, std::string G::*member) {
   return {name, nullptr, member};
 }
 
 namespace layout_tables {
 using A = AnalogPortSettings;
 
-inline constexpr std::array<Field<A>, 12> kTel1Fields{{
+inline constexpr std::array<StoredField<A>, 12> kTel1Fields{{
     IntField("m_nHlcType", &A::m_nHlcType),
     StrField("m_strOwnAddress", &A::m_strOwnAddress),
     StrField("m_strOwnSubAddress", &A::m_strOwnSubAddress),
@@ -48,7 +48,7 @@ inline constexpr std::array<Field<A>, 12> kTel1Fields{{
     IntField("m_nReceivePad", &A::m_nReceivePad),
 }};
 
-inline constexpr std::array<Field<A>, 11> kTel2Fields{{
+inline constexpr std::array<StoredField<A>, 11> kTel2Fields{{
     IntField("m_nHlcType", &A::m_nHlcType),
     StrField("m_strOwnAddress", &A::m_strOwnAddress),
     StrField("m_strOwnSubAddress", &A::m_strOwnSubAddress),
@@ -63,7 +63,7 @@ inline constexpr std::array<Field<A>, 11> kTel2Fields{{
 }};
 
 using F = FlexphoneSettings;
-inline constexpr std::array<Field<F>, 8> kFlexFields{{
+inline constexpr std::array<StoredField<F>, 8> kFlexFields{{
     IntField("m_bCwBusyIncoming", &F::m_bCwBusyIncoming),
     IntField("m_nHookAcceptTime", &F::m_nHookAcceptTime),
     IntField("m_nHookDetectTime", &F::m_nHookDetectTime),
@@ -75,7 +75,7 @@ inline constexpr std::array<Field<F>, 8> kFlexFields{{
 }};
 
 using C = PortCommonSettings;
-inline constexpr std::array<Field<C>, 6> kCommonFields{{
+inline constexpr std::array<StoredField<C>, 6> kCommonFields{{
     IntField("m_bCallWaiting", &C::m_bCallWaiting),
     IntField("m_nCallWaitingType", &C::m_nCallWaitingType),
     IntField("m_bTransferDuringCall", &C::m_bTransferDuringCall),
@@ -85,7 +85,7 @@ inline constexpr std::array<Field<C>, 6> kCommonFields{{
 }};
 
 using D = DataPortSettings;
-inline constexpr std::array<Field<D>, 11> kDataGenFields{{
+inline constexpr std::array<StoredField<D>, 11> kDataGenFields{{
     IntField("m_nProtocol", &D::m_nProtocol),
     StrField("m_strOwnAddress", &D::m_strOwnAddress),
     StrField("m_strOwnSubAddress", &D::m_strOwnSubAddress),
@@ -99,27 +99,27 @@ inline constexpr std::array<Field<D>, 11> kDataGenFields{{
     IntField("m_nAnswerRings", &D::m_nAnswerRings),
 }};
 
-inline constexpr std::array<Field<DataFlowSettings>, 4> kDataFlowFields{{
+inline constexpr std::array<StoredField<DataFlowSettings>, 4> kDataFlowFields{{
     IntField("m_nFlowControl", &DataFlowSettings::m_nFlowControl),
     IntField("m_nErSignal", &DataFlowSettings::m_nErSignal),
     IntField("m_nCdSignal", &DataFlowSettings::m_nCdSignal),
     IntField("m_nDrSignal", &DataFlowSettings::m_nDrSignal),
 }};
 
-inline constexpr std::array<Field<DataAtSettings>, 4> kDataAtFields{{
+inline constexpr std::array<StoredField<DataAtSettings>, 4> kDataAtFields{{
     IntField("m_bEcho", &DataAtSettings::m_bEcho),
     IntField("m_bResultCodes", &DataAtSettings::m_bResultCodes),
     IntField("m_nResultFormat", &DataAtSettings::m_nResultFormat),
     IntField("m_nCodeSet", &DataAtSettings::m_nCodeSet),
 }};
 
-inline constexpr std::array<Field<PcPortSettings>, 3> kPcPortFields{{
+inline constexpr std::array<StoredField<PcPortSettings>, 3> kPcPortFields{{
     IntField("m_nSpeed", &PcPortSettings::m_nSpeed),
     IntField("m_nComPort", &PcPortSettings::m_nComPort),
     IntField("m_nDataFormat", &PcPortSettings::m_nDataFormat),
 }};
 
-inline constexpr std::array<Field<NumberEntry>, 4> kEntryFields{{
+inline constexpr std::array<StoredField<NumberEntry>, 4> kEntryFields{{
     IntField("m_bUsed", &NumberEntry::m_bUsed),
     StrField("m_strName", &NumberEntry::m_strName),
     StrField("m_strAddress", &NumberEntry::m_strAddress),
@@ -150,8 +150,8 @@ namespace layout_detail {
 
 template <class Group, class G, std::size_t N, class Visitor>
 void VisitGroup(Visitor& v, std::string_view name, int entry, Group& group,
-                const std::array<Field<G>, N>& fields) {
-  for (const Field<G>& f : fields) {
+                const std::array<StoredField<G>, N>& fields) {
+  for (const StoredField<G>& f : fields) {
     const FieldPath path{name, entry, f.name};
     if (f.integer)
       v.Int(path, group.*f.integer);
@@ -192,13 +192,13 @@ void VisitSettings(Data& d, Visitor& v) {
 }
 
 template <class G, std::size_t N>
-constexpr int CountIntegers(const std::array<Field<G>, N>& fields) {
+constexpr int CountIntegers(const std::array<StoredField<G>, N>& fields) {
   int n = 0;
   for (const auto& f : fields) n += f.integer ? 1 : 0;
   return n;
 }
 template <class G, std::size_t N>
-constexpr int CountStrings(const std::array<Field<G>, N>& fields) {
+constexpr int CountStrings(const std::array<StoredField<G>, N>& fields) {
   return static_cast<int>(N) - CountIntegers(fields);
 }
 

@@ -3,17 +3,23 @@
 #include <utility>
 
 #include "serial/at_commands.h"
+#include "settings/choice_items.h"
 
 namespace m2 {
 namespace {
 
 // The ranges a setting must lie in to be sent: what the settings record holds for it.
 constexpr bool Flag(int v) { return v == 0 || v == 1; }
-constexpr bool Choice(int v, int count) { return v >= 0 && v < count; }
+// An item index of the page's drop-down list.
+template <std::size_t N>
+constexpr bool Choice(int v, const std::array<std::string_view, N>& list) {
+  return v >= 0 && v < items::Count(list);
+}
 constexpr bool Amount(int v) { return v >= 0; }  // sent as is: decimal, no sign
 // A ring count goes out only when its enabling choice is 1.
-constexpr bool RingSetting(int enabled, int rings) {
-  return Choice(enabled, 2) && (enabled != 1 || Amount(rings));
+template <std::size_t N>
+constexpr bool RingSetting(int enabled, const std::array<std::string_view, N>& list, int rings) {
+  return Choice(enabled, list) && (enabled != 1 || Amount(rings));
 }
 
 // Collects what each builder writes into the session's command field. A text that does
@@ -35,7 +41,7 @@ class Collector {
 void AnalogPort(Collector& c, int n, const AnalogPortSettings& p) {
   AtSession& s = c.session();
   BuildS65(s, n, p.m_nHlcType);
-  c.take(Choice(p.m_nHlcType, 3));
+  c.take(Choice(p.m_nHlcType, items::kHlcType));
   BuildNumberEntry(s, AtCmd::DollarZSet, n, p.m_strOwnAddress, p.m_strOwnSubAddress);
   c.take();
   BuildNumeric(s, AtCmd::DollarP, n, p.m_bNotifyCallerNumber);
@@ -55,9 +61,9 @@ void AnalogPort(Collector& c, int n, const AnalogPortSettings& p) {
   BuildNumeric(s, AtCmd::AtC, n, p.m_nDialDigitTimer);
   c.take(Amount(p.m_nDialDigitTimer));
   BuildNumeric(s, AtCmd::AtT, n, p.m_nTransmitPad);
-  c.take(Choice(p.m_nTransmitPad, 4));
+  c.take(Choice(p.m_nTransmitPad, items::kTransmitPad));
   BuildNumeric(s, AtCmd::AtR, n, p.m_nReceivePad);
-  c.take(Choice(p.m_nReceivePad, 4));
+  c.take(Choice(p.m_nReceivePad, items::kReceivePad));
 }
 
 }  // namespace
@@ -81,11 +87,12 @@ CommandList AnalogSheetCommands(const AnalogPortSettings& tel1, const AnalogPort
   AtSession& s = c.session();
   BuildAtB(s, common.m_bCallWaiting == 1, common.m_nCallWaitingType, common.m_bTransferDuringCall,
            common.m_bThreePartyCall, common.m_bIncomingTransfer);
-  c.take(Flag(common.m_bCallWaiting) && Choice(common.m_nCallWaitingType, 2) &&
+  c.take(Flag(common.m_bCallWaiting) &&
+         Choice(common.m_nCallWaitingType, items::kCallWaitingType) &&
          Flag(common.m_bTransferDuringCall) && Flag(common.m_bThreePartyCall) &&
          Flag(common.m_bIncomingTransfer));
   BuildNumeric(s, AtCmd::AtG, common.m_nPriorityIncoming);
-  c.take(Choice(common.m_nPriorityIncoming, 3));
+  c.take(Choice(common.m_nPriorityIncoming, items::kPriorityIncoming));
   return c.done();
 }
 
@@ -103,7 +110,7 @@ CommandList FlexSheetCommands(int port, const FlexphoneSettings& flex) {
   BuildAtD(s, port, flex.m_bTransferTalk, flex.m_bTransferSourceTalk);
   c.take(Flag(flex.m_bTransferTalk) && Flag(flex.m_bTransferSourceTalk));
   BuildS80(s, port, flex.m_nTransferStart == 1, flex.m_nTransferRings);
-  c.take(RingSetting(flex.m_nTransferStart, flex.m_nTransferRings));
+  c.take(RingSetting(flex.m_nTransferStart, items::kTransferStart, flex.m_nTransferRings));
   return c.done();
 }
 
@@ -112,7 +119,7 @@ DataSheetCommandParts DataSheetCommands(const DataPortSettings& gen, const DataF
   Collector c;
   AtSession& s = c.session();
   BuildNumeric(s, AtCmd::AndQ, gen.m_nProtocol);
-  c.take(Choice(gen.m_nProtocol, 2));
+  c.take(Choice(gen.m_nProtocol, items::kProtocol));
   BuildNumberEntry(s, AtCmd::DollarZSet, 0, gen.m_strOwnAddress, gen.m_strOwnSubAddress);
   c.take();
   BuildNumeric(s, AtCmd::DollarP, 0, gen.m_bNotifyCallerNumber);
@@ -128,13 +135,13 @@ DataSheetCommandParts DataSheetCommands(const DataPortSettings& gen, const DataF
   BuildNumeric(s, AtCmd::DollarR, gen.m_bCallbackIncoming);
   c.take(Flag(gen.m_bCallbackIncoming));
   BuildS0(s, gen.m_nAutoAnswer == 1, gen.m_nAnswerRings);
-  c.take(RingSetting(gen.m_nAutoAnswer, gen.m_nAnswerRings));
+  c.take(RingSetting(gen.m_nAutoAnswer, items::kAutoAnswer, gen.m_nAnswerRings));
   BuildNumeric(s, AtCmd::AndK, flow.m_nFlowControl);
-  c.take(Choice(flow.m_nFlowControl, 3));
+  c.take(Choice(flow.m_nFlowControl, items::kFlowControl));
   BuildNumeric(s, AtCmd::AndD, flow.m_nErSignal);
-  c.take(Choice(flow.m_nErSignal, 4));
+  c.take(Choice(flow.m_nErSignal, items::kErSignal));
   BuildNumeric(s, AtCmd::AndC, flow.m_nCdSignal);
-  c.take(Choice(flow.m_nCdSignal, 2));
+  c.take(Choice(flow.m_nCdSignal, items::kCdSignal));
   BuildDsrControl(s, flow.m_nDrSignal);
   c.take(Flag(flow.m_nDrSignal));
   BuildNumeric(s, AtCmd::E, at.m_bEcho);
@@ -142,7 +149,7 @@ DataSheetCommandParts DataSheetCommands(const DataPortSettings& gen, const DataF
   DataSheetCommandParts parts;
   parts.beforeModes = c.done();
   BuildNumeric(s, AtCmd::X, at.m_nCodeSet);
-  c.take(Choice(at.m_nCodeSet, 5));
+  c.take(Choice(at.m_nCodeSet, items::kCodeSet));
   parts.afterModes = c.done();
   return parts;
 }

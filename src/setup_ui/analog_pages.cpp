@@ -4,6 +4,8 @@
 #include <QComboBox>
 #include <QPushButton>
 
+#include "settings/choice_items.h"
+#include "settings/enabling_rules.h"
 #include "setup_ui/flex_sheets.h"
 
 namespace m2::setup {
@@ -30,7 +32,7 @@ AnalogPortPage<G>::AnalogPortPage(const PageForm& form, CKB45mRXObj& record, Lin
   this->addLabel("自己ｻﾌﾞｱﾄﾞﾚｽ", {7, 26, 56, 8});
   this->addPhoneNumber({65, 23, 82, 14}, 1330, Field::SubAddress, v.m_strOwnSubAddress);
   this->addLabel("HLC種別", {7, 42, 56, 8});
-  this->addDropDown({65, 40, 48, 44}, 1409, {"電話", "ＦＡＸ", "使用しない"}, v.m_nHlcType);
+  this->addDropDown({65, 40, 48, 44}, 1409, items::kHlcType, v.m_nHlcType);
   this->addCheck("発信者番号を通知する", {7, 59, 88, 10}, 1122, v.m_bNotifyCallerNumber);
   if constexpr (G == SettingsGroup::Tel1)
     this->addCheck("切断信号を極性反転して通知する", {7, 74, 118, 10}, 1124, v.m_bPolarityReversal);
@@ -44,10 +46,9 @@ AnalogPortPage<G>::AnalogPortPage(const PageForm& form, CKB45mRXObj& record, Lin
   this->addLabel("秒", {109, 147, 12, 8});
   this->addGroupBox("PADの減衰量", {7, 162, 115, 48});
   this->addLabel("送話PAD", {15, 177, 48, 8});
-  this->addDropDown({65, 175, 48, 59}, 1416, {"PADなし", "3ｄB", "6ｄB", "3ｄBｹﾞｲﾝ"},
-                    v.m_nTransmitPad);
+  this->addDropDown({65, 175, 48, 59}, 1416, items::kTransmitPad, v.m_nTransmitPad);
   this->addLabel("受話PAD", {15, 193, 48, 8});
-  this->addDropDown({65, 191, 48, 53}, 1412, {"PADなし", "3ｄB", "6ｄB", "9ｄB"}, v.m_nReceivePad);
+  this->addDropDown({65, 191, 48, 53}, 1412, items::kReceivePad, v.m_nReceivePad);
   QPushButton* flex = this->layout().addButton(QStringLiteral("ﾌﾚｯｸｽﾎﾝの設定(&F)"),
                                                {127, 196, 71, 14}, kFlexButton);
   QObject::connect(flex, &QPushButton::clicked, this, [this, rec = &record, lnk = &link] {
@@ -69,25 +70,26 @@ CPPageAnalogCom::CPPageAnalogCom(CKB45mRXObj& record, QWidget* parent)
   PortCommonSettings& v = m_values;
   addGroupBox("ﾌﾚｯｸｽﾎﾝ", {7, 5, 168, 74});
   m_callWaiting = addCheck("ｺｰﾙｳｪｲﾃｨﾝｸﾞ機能を使用する", {14, 17, 103, 10}, 1103, v.m_bCallWaiting);
-  m_callWaitingType = addDropDown({122, 16, 45, 43}, 1403, {"擬似", "ﾌﾚｯｸｽ"}, v.m_nCallWaitingType);
+  m_callWaitingType =
+      addDropDown({122, 16, 45, 43}, 1403, items::kCallWaitingType, v.m_nCallWaitingType);
   m_functions[0] =
       addCheck("通信中転送機能を使用する", {14, 32, 103, 10}, 1104, v.m_bTransferDuringCall);
   m_functions[1] = addCheck("三者通話機能を使用する", {14, 47, 96, 10}, 1128, v.m_bThreePartyCall);
   m_functions[2] =
       addCheck("着信転送機能を使用する", {14, 62, 96, 10}, 1121, v.m_bIncomingTransfer);
   addLabel("優先着信機能", {7, 89, 50, 8});
-  addDropDown({59, 87, 57, 49}, 1410, {"使用しない", "TEL1 ﾎﾟｰﾄ", "TEL2 ﾎﾟｰﾄ"},
-              v.m_nPriorityIncoming);
+  addDropDown({59, 87, 57, 49}, 1410, items::kPriorityIncoming, v.m_nPriorityIncoming);
   connect(m_callWaiting, &QCheckBox::clicked, this, &CPPageAnalogCom::applyEnablingRules);
   connect(m_callWaitingType, &QComboBox::currentIndexChanged, this,
           &CPPageAnalogCom::applyEnablingRules);
 }
 
 void CPPageAnalogCom::applyEnablingRules() {
-  const bool callWaiting = m_callWaiting->isChecked();
-  m_callWaitingType->setEnabled(callWaiting);
-  const bool pseudo = callWaiting && m_callWaitingType->currentIndex() == 0;
-  for (QCheckBox* box : m_functions) box->setEnabled(!pseudo);
+  PortCommonSettings shown;
+  shown.m_bCallWaiting = m_callWaiting->isChecked() ? 1 : 0;
+  shown.m_nCallWaitingType = m_callWaitingType->currentIndex();
+  m_callWaitingType->setEnabled(CallWaitingTypeEnabled(shown));
+  for (QCheckBox* box : m_functions) box->setEnabled(CallFunctionsEnabled(shown));
 }
 
 }  // namespace m2::setup

@@ -3,6 +3,7 @@
 #include <QComboBox>
 
 #include "serial/link_owner.h"
+#include "settings/choice_items.h"
 #include "setup_ui/setup_strings.h"
 #include "ui_common/com_device_row.h"
 
@@ -16,17 +17,13 @@ CPPageComGen::CPPageComGen(CKB45mRXObj& record, QWidget* parent)
     : GroupPage(kComForm, record, parent) {
   PcPortSettings& v = m_values;
   addLabel("COMﾎﾟｰﾄ", {7, 9, 35, 8});
-  QComboBox* ports = addDropDown({44, 7, 48, 51}, 1404,
-                                 {"ＣＯＭ１", "ＣＯＭ２", "ＣＯＭ３", "ＣＯＭ４"}, v.m_nComPort);
+  QComboBox* ports = addDropDown({44, 7, 48, 51}, 1404, items::kComPort, v.m_nComPort);
   addLabel("速度", {113, 9, 18, 8});
-  addDropDown({133, 7, 48, 89}, 1402, {"2400", "4800", "9600", "19200", "38400", "57600", "115200"},
-              v.m_nSpeed);
+  addDropDown({133, 7, 48, 89}, 1402, items::kSpeed, v.m_nSpeed);
   addGroupBox("ﾃﾞｰﾀ ﾌｫｰﾏｯﾄ", {7, 31, 108, 68});
-  addRadioGroup({{"8bit-NONEParity-Stop1", {17, 43, 92, 10}},
-                 {"7bit-EVENParity-Stop1", {17, 56, 92, 10}},
-                 {"7bit-ODDParity-Stop1", {17, 69, 92, 10}},
-                 {"7bit-NONEParity-Stop2", {17, 82, 92, 10}}},
-                1201, v.m_nDataFormat);
+  addRadioGroup(items::kDataFormat,
+                {{17, 43, 92, 10}, {17, 56, 92, 10}, {17, 69, 92, 10}, {17, 82, 92, 10}}, 1201,
+                v.m_nDataFormat);
   // Ours: the device the chosen COM number opens, and the chooser that links one to it.
   new ui::ComDeviceRow(layout(), ports, {7, 21, 178, 8}, {121, 82, 64, 14});
 }

@@ -2,7 +2,9 @@
 
 #include <QComboBox>
 
+#include "settings/choice_items.h"
 #include "settings/config_write.h"
+#include "settings/enabling_rules.h"
 #include "setup_ui/phone_number_edit.h"
 #include "setup_ui/setup_strings.h"
 
@@ -34,8 +36,7 @@ FlexphonePage<G>::FlexphonePage(const PageForm& form, CKB45mRXObj& record, QWidg
   this->addCheck("転送ﾄｰｷ", {26, 99, 41, 10}, 1126, v.m_bTransferTalk);
   this->addCheck("転送元ﾄｰｷ", {74, 99, 46, 10}, 1127, v.m_bTransferSourceTalk);
   this->addLabel("起動ﾀｲﾐﾝｸﾞ", {13, 120, 38, 8});
-  m_start = this->addDropDown({52, 118, 75, 42}, 1415, {"直後に起動", "回数呼出後に起動"},
-                              v.m_nTransferStart);
+  m_start = this->addDropDown({52, 118, 75, 42}, 1415, items::kTransferStart, v.m_nTransferStart);
   m_rings = this->addNumber({129, 117, 17, 14}, 1358, Field::TransferRings, v.m_nTransferRings);
   this->addLabel("回", {149, 120, 10, 8});
   QObject::connect(m_start, &QComboBox::currentIndexChanged, this,
@@ -44,7 +45,9 @@ FlexphonePage<G>::FlexphonePage(const PageForm& form, CKB45mRXObj& record, QWidg
 
 template <SettingsGroup G>
 void FlexphonePage<G>::applyEnablingRules() {
-  m_rings->setEnabled(m_start->currentIndex() == 1);
+  FlexphoneSettings shown;
+  shown.m_nTransferStart = m_start->currentIndex();
+  m_rings->setEnabled(TransferRingsEnabled(shown));
 }
 
 template class FlexphonePage<SettingsGroup::Tel1Flex>;

@@ -136,9 +136,10 @@ QCheckBox* PropertyPage::addCheck(const char* text, ui::DluRect r, int id, int& 
 }
 
 QComboBox* PropertyPage::addDropDown(ui::DluRect r, int id,
-                                     std::initializer_list<const char*> items, int& member) {
+                                     std::span<const std::string_view> items, int& member) {
   QStringList rows;
-  for (const char* item : items) rows << QString::fromUtf8(item);
+  for (std::string_view item : items)
+    rows << QString::fromUtf8(item.data(), static_cast<qsizetype>(item.size()));
   QComboBox* combo = m_layout.addDropDown(r, id, rows);
   combo->setCurrentIndex(member >= 0 && member < combo->count() ? member : -1);
   // A value no item shows stays as it is until the user picks one.
@@ -183,12 +184,16 @@ PhoneNumberEdit* PropertyPage::addPhoneNumber(ui::DluRect r, int id, Field field
   return edit;
 }
 
-void PropertyPage::addRadioGroup(std::initializer_list<RadioSpec> buttons, int firstId,
+void PropertyPage::addRadioGroup(std::span<const std::string_view> items,
+                                 std::initializer_list<ui::DluRect> rects, int firstId,
                                  int& member) {
+  Q_ASSERT(items.size() == rects.size());
   auto* group = new QButtonGroup(this);
   int id = firstId;
-  for (const RadioSpec& spec : buttons) {
-    QRadioButton* radio = m_layout.addRadio(QString::fromUtf8(spec.text), spec.rect, id);
+  const ui::DluRect* rect = rects.begin();
+  for (std::string_view item : items) {
+    QRadioButton* radio = m_layout.addRadio(
+        QString::fromUtf8(item.data(), static_cast<qsizetype>(item.size())), *rect++, id);
     group->addButton(radio, id - firstId);
     trackClicks(radio, id);
     ++id;

@@ -20,7 +20,9 @@
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "settings/copy_back.h"
@@ -114,18 +116,16 @@ class PropertyPage : public QWidget {
   // when the page takes its values. Texts are UTF-8.
   QLabel* addLabel(const char* text, ui::DluRect r);
   QCheckBox* addCheck(const char* text, ui::DluRect r, int id, int& member);
-  QComboBox* addDropDown(ui::DluRect r, int id, std::initializer_list<const char*> items,
+  // items: the core's list (settings/choice_items.h); member = the index of the item shown.
+  QComboBox* addDropDown(ui::DluRect r, int id, std::span<const std::string_view> items,
                          int& member);
   NumberEdit* addNumber(ui::DluRect r, int id, Field field, int& member);
   // CP932 text; the edit limits typing to the field's bytes.
   PhoneNumberEdit* addPhoneNumber(ui::DluRect r, int id, Field field, std::string& member);
-  struct RadioSpec {
-    const char* text;
-    ui::DluRect rect;
-  };
-  // One group of radio buttons with ids firstId, firstId + 1, ...; member = the index of
-  // the checked one.
-  void addRadioGroup(std::initializer_list<RadioSpec> buttons, int firstId, int& member);
+  // One group of radio buttons, one per item at its rectangle, with ids firstId,
+  // firstId + 1, ...; member = the index of the checked one.
+  void addRadioGroup(std::span<const std::string_view> items,
+                     std::initializer_list<ui::DluRect> rects, int firstId, int& member);
   void addGroupBox(const char* text, ui::DluRect r);
 
   // A taker of its own (a control the helpers above do not cover).
