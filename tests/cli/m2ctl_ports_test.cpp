@@ -47,6 +47,18 @@ TEST(M2ctlPorts, LinkMadeByPortsIsWhatIdentifyOpens) {
   EXPECT_FALSE(fs::is_symlink(sim.file("COM3")));
 }
 
+TEST(M2ctlPorts, LinkTakesCom1ToCom4) {
+  SimProcess sim({}, "sim-pty");
+  const std::string pty = fs::read_symlink(sim.linkPath()).string();
+  const std::pair<const char*, int> ports[] = {{"COM4", 0}, {"4", 0}, {"COM5", 2}, {"COM0", 2}};
+  for (const auto& [port, exitCode] : ports) {
+    fs::remove(sim.file("COM4"));
+    const auto r = RunProgram({BinPath("m2ctl"), "ports", "link", port, pty}, sim.dir());
+    EXPECT_EQ(r.exitCode, exitCode) << port << ": " << r.err;
+    EXPECT_EQ(fs::is_symlink(sim.file("COM4")), exitCode == 0) << port;
+  }
+}
+
 TEST(M2ctlPorts, MissingDeviceIsNamedAtOnce) {
   SimProcess sim;
   const std::string gone = sim.file("unplugged");

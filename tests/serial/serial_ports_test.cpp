@@ -69,10 +69,16 @@ TEST(SerialDevices, UsbByStableNameWithMakerAndBuiltInOnlyWithAUart) {
   EXPECT_EQ(devices[1].serial, "77");
   EXPECT_EQ(devices[2].path, "/dev/ttyS0");
   EXPECT_EQ(devices[2].kind, SerialKind::BuiltIn);
-  // A device is named by its by-id name or its node as well as by its path.
-  EXPECT_EQ(FindSerialDevice(devices, "usb-FTDI_FT232R_USB_UART_A5-if00-port0"), &devices[0]);
-  EXPECT_EQ(FindSerialDevice(devices, "ttyACM0"), &devices[1]);
-  EXPECT_EQ(FindSerialDevice(devices, "ttyS1"), nullptr);
+  // A device is named by its path or its node, or the file name of either.
+  const std::pair<const char*, const SerialDevice*> names[] = {
+      {"/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A5-if00-port0", &devices[0]},
+      {"usb-FTDI_FT232R_USB_UART_A5-if00-port0", &devices[0]},
+      {"/dev/ttyUSB0", &devices[0]},
+      {"ttyUSB0", &devices[0]},
+      {"ttyACM0", &devices[1]},
+      {"ttyS1", nullptr}};
+  for (const auto& [name, device] : names)
+    EXPECT_EQ(FindSerialDevice(devices, name), device) << name;
 }
 
 TEST(ComNaming, LinkDanglingLinkTtySAndNone) {
