@@ -321,10 +321,11 @@ void UpdateDialogsTest::updatesByKeyboardTwiceFromOneWindow() {
     QTest::keyClick(bench.pathEdit(), Qt::Key_Return);
     QPointer<UpdateProgressDialog> progress = bench.dialog->progressDialog();
     QVERIFY(progress);
-    QCOMPARE(progress->windowTitle(), QString("ﾊﾞｰｼﾞｮﾝｱｯﾌﾟの状態"));
-    QTRY_COMPARE(QApplication::activeWindow(), progress.data());
+    // Watched before any event is handled: the steps reach the bar as posted events.
     auto* bar = FindControl<QProgressBar>(progress.data(), UpdateProgressDialog::kProgressBar);
     QSignalSpy steps(bar, &QProgressBar::valueChanged);
+    QCOMPARE(progress->windowTitle(), QString("ﾊﾞｰｼﾞｮﾝｱｯﾌﾟの状態"));
+    QTRY_COMPARE(QApplication::activeWindow(), progress.data());
 
     QTRY_COMPARE_WITH_TIMEOUT(MessageOf(progress), QString("ﾊﾞｰｼﾞｮﾝｱｯﾌﾟは完了しました"), 20000);
     QCOMPARE(FindControl<QLineEdit>(progress.data(), UpdateProgressDialog::kPercentField)->text(),
