@@ -1,13 +1,18 @@
 // m2ctl ports: the COM numbers with their devices, making the COM1 link that later commands
-// open without --device, and the detail line of a port that does not exist.
+// open without --device, the detail line of a port that does not exist, and the devices udev
+// knows (a fake sysfs tree that umockdev's preload shows libudev).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <umockdev.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
 
 #include "support/run_program.h"
+#include "support/scratch_dir.h"
 #include "support/sim_process.h"
 
 namespace m2 {
@@ -47,6 +52,18 @@ TEST(M2ctlPorts, LinkMadeByPortsIsWhatIdentifyOpens) {
   EXPECT_FALSE(fs::is_symlink(sim.file("COM3")));
 }
 
+TEST(M2ctlPorts, LinkTakesCom1ToCom4) {
+  SimProcess sim({}, "sim-pty");
+  const std::string pty = fs::read_symlink(sim.linkPath()).string();
+  const std::pair<const char*, int> ports[] = {{"COM4", 0}, {"4", 0}, {"COM5", 2}, {"COM0", 2}};
+  for (const auto& [port, exitCode] : ports) {
+    fs::remove(sim.file("COM4"));
+    const auto r = RunProgram({BinPath("m2ctl"), "ports", "link", port, pty}, sim.dir());
+    EXPECT_EQ(r.exitCode, exitCode) << port << ": " << r.err;
+    EXPECT_EQ(fs::is_symlink(sim.file("COM4")), exitCode == 0) << port;
+  }
+}
+
 TEST(M2ctlPorts, MissingDeviceIsNamedAtOnce) {
   SimProcess sim;
   const std::string gone = sim.file("unplugged");
@@ -62,6 +79,75 @@ TEST(M2ctlPorts, MissingDeviceIsNamedAtOnce) {
   r = RunProgram({BinPath("m2ctl"), "--port", "2", "identify"}, sim.dir());
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_THAT(r.err, HasSubstr("COM2 → " + gone + ": ﾃﾞﾊﾞｲｽがありません"));
+}
+
+// An FTDI adapter as the kernel shows it: the USB device, its interface, the usb-serial port
+// and its tty; udev has no database here, so maker, product and serial are the USB
+// device's own attributes. And a built-in port with a UART behind it.
+constexpr char kUdevTree[] = R"(P: /devices/pci0000:00/0000:00:14.0/usb1/1-2
+E: SUBSYSTEM=usb
+E: DEVTYPE=usb_device
+A: manufacturer=FTDI
+A: product=FT232R USB UART
+A: serial=A50285BI
+
+P: /devices/pci0000:00/0000:00:14.0/usb1/1-2/1-2:1.0
+E: SUBSYSTEM=usb
+E: DEVTYPE=usb_interface
+A: interface=FT232R USB UART
+
+P: /devices/pci0000:00/0000:00:14.0/usb1/1-2/1-2:1.0/ttyUSB0
+E: SUBSYSTEM=usb-serial
+
+P: /devices/pci0000:00/0000:00:14.0/usb1/1-2/1-2:1.0/ttyUSB0/tty/ttyUSB0
+N: ttyUSB0
+E: DEVNAME=/dev/ttyUSB0
+E: SUBSYSTEM=tty
+A: dev=188:0
+
+P: /devices/platform/serial8250/tty/ttyS0
+N: ttyS0
+E: DEVNAME=/dev/ttyS0
+E: SUBSYSTEM=tty
+A: dev=4:64
+A: type=4
+)";
+
+TEST(M2ctlPorts, UdevsUsbAdapterIsShownAndLinkedByItsNodeName) {
+  const std::unique_ptr<UMockdevTestbed, void (*)(gpointer)> testbed(umockdev_testbed_new(),
+                                                                     g_object_unref);
+  GError* error = nullptr;
+  ASSERT_TRUE(umockdev_testbed_add_from_string(testbed.get(), kUdevTree, &error))
+      << error->message;
+  // m2ctl under the preload, on the testbed; a sanitizer runtime need not come first then.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const std::unique_ptr<gchar, void (*)(gpointer)> root(
+      umockdev_testbed_get_root_dir(testbed.get()), g_free);
+  const std::vector<std::string> m2ctl{
+      "/usr/bin/env", "LD_PRELOAD=libumockdev-preload.so.0",
+      "UMOCKDEV_DIR=" + std::string(root.get()),
+      "ASAN_OPTIONS=" + std::string(asan ? asan : "") + ":verify_asan_link_order=0",
+      BinPath("m2ctl")};
+  test::ScratchDir dir;
+  auto run = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), m2ctl.begin(), m2ctl.end());
+    return RunProgram(args, dir.path());
+  };
+  auto r = run({"ports", "--json"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const auto devices = nlohmann::json::parse(r.out)["devices"];
+  ASSERT_EQ(devices.size(), 2u) << r.out;
+  EXPECT_EQ(devices[0]["node"], "/dev/ttyUSB0");
+  EXPECT_EQ(devices[0]["maker"], "FTDI");
+  EXPECT_EQ(devices[0]["product"], "FT232R USB UART");
+  EXPECT_EQ(devices[0]["serial"], "A50285BI");
+  EXPECT_EQ(devices[1]["path"], "/dev/ttyS0");
+  EXPECT_EQ(devices[1]["kind"], "built-in");
+
+  r = run({"ports", "link", "COM4", "ttyUSB0"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  std::error_code missing;
+  EXPECT_EQ(fs::read_symlink(dir.file("COM4"), missing), "/dev/ttyUSB0");
 }
 
 }  // namespace

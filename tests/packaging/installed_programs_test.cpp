@@ -124,16 +124,21 @@ TEST_F(InstalledPrograms, UpdateSendsTheFileItWasOpenedWith) {
   std::string bytes(3000, '\0');
   for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7);
   std::ofstream(image, std::ios::binary) << bytes;
-  const fs::path received = m_logs.path() / "received.bin";
-  SimProcess sim({"--xmodem", "--start-interval-ms", "100", "--verdict-delay-ms", "0", "--out",
-                  received.string()},
-                 ComLink());
-  const auto run = Drive(ExecLine("org.m2klx.M2Update.desktop", image.string()),
-                         "UpdateMainDialog>#1005;UpdateConfirmDialog>#1;"
-                         "UpdateProgressDialog>#1=終了;UpdateMainDialog>Esc");
-  EXPECT_EQ(run.exitCode, 0) << run.log;
-  // XMODEM pads the last block; the image itself arrived whole.
-  EXPECT_EQ(ReadText(received).substr(0, bytes.size()), bytes) << run.log;
+  // A file manager passes the full path; a relative one, typed in a terminal, names the file
+  // in the folder the program was started in, though it then works in the user folder.
+  for (const std::string& file : {image.string(), std::string("firmware.dlf")}) {
+    const fs::path received = m_logs.path() / "received.bin";
+    fs::remove(received);
+    SimProcess sim({"--xmodem", "--start-interval-ms", "100", "--verdict-delay-ms", "0",
+                    "--out", received.string()},
+                   ComLink());
+    const auto run = Drive(ExecLine("org.m2klx.M2Update.desktop", file),
+                           "UpdateMainDialog>#1005;UpdateConfirmDialog>#1;"
+                           "UpdateProgressDialog>#1=終了;UpdateMainDialog>Esc");
+    EXPECT_EQ(run.exitCode, 0) << file << "\n" << run.log;
+    // XMODEM pads the last block; the image itself arrived whole.
+    EXPECT_EQ(ReadText(received).substr(0, bytes.size()), bytes) << file << "\n" << run.log;
+  }
 }
 
 TEST_F(InstalledPrograms, F1OpensTheInstalledGuide) {

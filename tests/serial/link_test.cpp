@@ -14,6 +14,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "serial/com_port.h"
@@ -171,10 +172,16 @@ TEST(SerialLinkTest, ComNameMapsToLocalLinkOrTtyS) {
   ASSERT_EQ(::chdir(old), 0);
 }
 
-std::string LockFileFor(const std::string& device) {
-  char resolved[4096];
-  std::string real = ::realpath(device.c_str(), resolved) ? resolved : device;
-  return DeviceLock::LockDirectory() + "/" + DeviceLock::LockFileName(real);
+// The names other serial programs look for, spelt out: not made by the function under test.
+TEST(DeviceLockTest, LockFileNamesAreTheEstablishedOnes) {
+  const std::pair<const char*, const char*> names[] = {
+      {"/dev/ttyS0", "LCK..ttyS0"}, {"/dev/ttyUSB0", "LCK..ttyUSB0"}, {"/dev/pts/3", "LCK..pts_3"}};
+  for (const auto& [device, lock] : names) EXPECT_EQ(DeviceLock::LockFileName(device), lock);
+}
+
+std::string LockFileFor(const std::string& ptyName) {
+  EXPECT_TRUE(ptyName.starts_with("/dev/pts/")) << ptyName;
+  return "/var/lock/LCK..pts_" + ptyName.substr(std::string("/dev/pts/").size());
 }
 
 bool Exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }

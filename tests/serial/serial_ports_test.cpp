@@ -69,10 +69,16 @@ TEST(SerialDevices, UsbByStableNameWithMakerAndBuiltInOnlyWithAUart) {
   EXPECT_EQ(devices[1].serial, "77");
   EXPECT_EQ(devices[2].path, "/dev/ttyS0");
   EXPECT_EQ(devices[2].kind, SerialKind::BuiltIn);
-  // A device is named by its by-id name or its node as well as by its path.
-  EXPECT_EQ(FindSerialDevice(devices, "usb-FTDI_FT232R_USB_UART_A5-if00-port0"), &devices[0]);
-  EXPECT_EQ(FindSerialDevice(devices, "ttyACM0"), &devices[1]);
-  EXPECT_EQ(FindSerialDevice(devices, "ttyS1"), nullptr);
+  // A device is named by its path or its node, or the file name of either.
+  const std::pair<const char*, const SerialDevice*> names[] = {
+      {"/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A5-if00-port0", &devices[0]},
+      {"usb-FTDI_FT232R_USB_UART_A5-if00-port0", &devices[0]},
+      {"/dev/ttyUSB0", &devices[0]},
+      {"ttyUSB0", &devices[0]},
+      {"ttyACM0", &devices[1]},
+      {"ttyS1", nullptr}};
+  for (const auto& [name, device] : names)
+    EXPECT_EQ(FindSerialDevice(devices, name), device) << name;
 }
 
 TEST(ComNaming, LinkDanglingLinkTtySAndNone) {
@@ -139,6 +145,28 @@ std::string Detail(const std::string& path) {
   return OpenFailureDetail(failure);
 }
 
+// The detail line as the user nobody sees it (a second user: we run as root).
+std::string DetailAsNobody(const std::string& path) {
+  int pipeFds[2];
+  if (::pipe(pipeFds) != 0) return "pipe failed";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+    const std::string line = Detail(path);
+    [[maybe_unused]] auto w = ::write(pipeFds[1], line.data(), line.size());
+    ::_exit(0);
+  }
+  ::close(pipeFds[1]);
+  std::string line;
+  char buf[512];
+  for (ssize_t n; (n = ::read(pipeFds[0], buf, sizeof buf)) > 0;)
+    line.append(buf, static_cast<size_t>(n));
+  ::close(pipeFds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? line : "no line from nobody";
+}
+
 std::string OwnName() {
   std::ifstream in("/proc/self/comm");
   std::string name;
@@ -167,35 +195,22 @@ TEST(OpenFailureDetail, EachCauseNamesThePathAndWhy) {
   }
 
   if (::geteuid() != 0) GTEST_SKIP() << "permission denied needs a second user: run as root";
-  // A node like a USB adapter's: root's, read and write for its group, which nobody is
-  // not in.
+  // A node like a USB adapter's: root's, of a group that nobody is not in.
   const group* dialout = ::getgrnam("dialout");
   const gid_t gid = dialout ? dialout->gr_gid : 20;
   const std::string groupName = dialout ? "dialout" : std::to_string(gid);
   ASSERT_EQ(::chown(name, 0, gid), 0);
-  ASSERT_EQ(::chmod(name, 0660), 0);
-  int pipeFds[2];
-  ASSERT_EQ(::pipe(pipeFds), 0);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
-    const std::string line = Detail(name);
-    [[maybe_unused]] auto w = ::write(pipeFds[1], line.data(), line.size());
-    ::_exit(0);
+  // Joining the group is offered only when the group may both read and write the node.
+  const std::string denied = std::string(name) + ": ｱｸｾｽ権がありません (Permission denied)。";
+  const std::string join = "ﾕｰｻﾞｰを " + groupName + " ｸﾞﾙｰﾌﾟに加えて (sudo usermod -aG " +
+                           groupName + " $USER) ﾛｸﾞｲﾝし直してください";
+  const std::string noUse = "ｸﾞﾙｰﾌﾟ " + groupName + " にも読み書きの権利がありません";
+  const std::pair<mode_t, std::string> modes[] = {
+      {0660, join}, {0640, noUse}, {0620, noUse}, {0600, noUse}};
+  for (const auto& [mode, advice] : modes) {
+    ASSERT_EQ(::chmod(name, mode), 0);
+    EXPECT_EQ(DetailAsNobody(name), denied + advice) << std::oct << mode;
   }
-  ::close(pipeFds[1]);
-  std::string line;
-  char buf[512];
-  for (ssize_t n; (n = ::read(pipeFds[0], buf, sizeof buf)) > 0;)
-    line.append(buf, static_cast<size_t>(n));
-  ::close(pipeFds[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  EXPECT_EQ(line, std::string(name) + ": ｱｸｾｽ権がありません (Permission denied)。ﾕｰｻﾞｰを " +
-                      groupName + " ｸﾞﾙｰﾌﾟに加えて (sudo usermod -aG " + groupName +
-                      " $USER) ﾛｸﾞｲﾝし直してください");
 }
 
 }  // namespace

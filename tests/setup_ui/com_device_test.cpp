@@ -56,10 +56,30 @@ class ComDeviceTest : public QObject {
     }
   }
 
+  void labelFollowsALinkMadeWhileAnotherWindowWasActive() {
+    m2::update_ui::UpdateMainDialog updater;
+    updater.show();
+    QVERIFY(QTest::qWaitForWindowActive(&updater));
+    auto* label = FindControl<QLabel>(&updater, ComDeviceRow::kDeviceLabel);
+    QCOMPARE(label->toolTip(), QStringLiteral("COM1 → /dev/null"));
+    QWidget terminal;  // where m2ctl ports link runs
+    terminal.show();
+    terminal.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&terminal));
+    fs::remove("COM1");
+    fs::create_symlink("/dev/zero", "COM1");
+    updater.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&updater));
+    QTRY_COMPARE(label->toolTip(), QStringLiteral("COM1 → /dev/zero"));
+  }
+
   void chooserMakesTheLinkButNeverOverAFile() {
-    m2::ui::SetSerialDeviceSource([] {
+    // The adapter's stable by-id name, not its node, is what the link must name.
+    const QString byId = QString::fromStdString(m_dir->file("usb-Acme_Cable_7-if00-port0"));
+    fs::create_symlink("/dev/zero", byId.toStdString());
+    m2::ui::SetSerialDeviceSource([byId] {
       return std::vector<m2::SerialDevice>{
-          {"/dev/null", "/dev/null", m2::SerialKind::Usb, "Acme", "Cable", "7"},
+          {byId.toStdString(), "/dev/zero", m2::SerialKind::Usb, "Acme", "Cable", "7"},
           {"/dev/zero", "/dev/zero", m2::SerialKind::BuiltIn, "", "", ""}};
     });
     std::ofstream("COM3") << "notes";
@@ -69,23 +89,29 @@ class ComDeviceTest : public QObject {
     auto* choose = FindControl<QPushButton>(&sheet, ComDeviceRow::kChooseButton);
     auto* ports = FindControl<QComboBox>(&sheet, 1404);
     QStringList rows;
-    auto pickSecond = [&rows](QDialog* chooser) {
-      auto* list = FindControl<QTreeWidget>(chooser, DeviceChooserDialog::kDeviceList);
-      for (int i = 0; i < list->topLevelItemCount(); ++i) rows << list->topLevelItem(i)->text(0);
-      list->setCurrentItem(list->topLevelItem(1));
-      FindControl<QPushButton>(chooser, DeviceChooserDialog::kOkButton)->click();
+    auto pick = [&rows](int row) {
+      return [&rows, row](QDialog* chooser) {
+        auto* list = FindControl<QTreeWidget>(chooser, DeviceChooserDialog::kDeviceList);
+        for (int i = 0; i < list->topLevelItemCount(); ++i) rows << list->topLevelItem(i)->text(0);
+        list->setCurrentItem(list->topLevelItem(row));
+        FindControl<QPushButton>(chooser, DeviceChooserDialog::kOkButton)->click();
+      };
     };
 
     m2::test::ModalAnswerer answers;
-    answers.onShown("DeviceChooserDialog", pickSecond);
+    answers.onShown("DeviceChooserDialog", pick(1));
     choose->click();
     QCOMPARE(rows, (QStringList{"Acme", "(内蔵)"}));
     QCOMPARE(QString::fromStdString(fs::read_symlink("COM1").string()),
              QStringLiteral("/dev/zero"));  // the older link replaced
     QCOMPARE(label->toolTip(), QStringLiteral("COM1 → /dev/zero"));
+    answers.onShown("DeviceChooserDialog", pick(0));
+    choose->click();
+    QCOMPARE(QString::fromStdString(fs::read_symlink("COM1").string()), byId);
+    QCOMPARE(label->toolTip(), "COM1 → " + byId);
 
     ports->setCurrentIndex(2);
-    answers.onShown("DeviceChooserDialog", pickSecond);
+    answers.onShown("DeviceChooserDialog", pick(1));
     answers.expect("messageBox", 0);
     answers.expect("DeviceChooserDialog", DeviceChooserDialog::kCancelButton);
     choose->click();

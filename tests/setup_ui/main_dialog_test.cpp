@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QMenuBar>
@@ -70,6 +71,7 @@ class MainDialogTest : public QObject {
   void f1OpensTheSectionOfTheWindowItIsPressedIn();
   void failedSaveAtLeavingKeepsTheProgramAndThePort();
   void terminationSignalLeavesAsTheCloseBoxDoes();
+  void secondTerminationSignalEndsAtOnce();
 };
 
 void MainDialogTest::startWithoutFileLeavesWithoutQuestion() {
@@ -341,6 +343,26 @@ void MainDialogTest::terminationSignalLeavesAsTheCloseBoxDoes() {
     QVERIFY(!std::filesystem::exists(lockFile));
     QVERIFY(!std::filesystem::exists(sim.file("M2SetupV100.dat")));
   }
+}
+
+void MainDialogTest::secondTerminationSignalEndsAtOnce() {
+  // The TA falls silent after ATI4: leaving waits the silence time (3 s) for its answer to
+  // the ATV0 that gives it its modes back. A second signal does not wait for that.
+  m2::test::SimProcess sim({"--numeric", "--silent-after", "3"});
+  char real[PATH_MAX];
+  QVERIFY(::realpath(sim.linkPath().c_str(), real));
+  const std::string lockFile =
+      m2::DeviceLock::LockDirectory() + "/" + m2::DeviceLock::LockFileName(real);
+  m2::test::ChildProcess setup({m2::test::BinPath("M2Setup")}, sim.dir());
+  QVERIFY(sim.waitForCommands(4, std::chrono::seconds(10)));  // ATI0 ATV1 ATI4 ATI3
+  setup.signal(SIGTERM);
+  QVERIFY(sim.waitForCommands(5, std::chrono::seconds(10)));  // ATV0, unanswered
+  QElapsedTimer elapsed;
+  elapsed.start();
+  setup.signal(SIGTERM);
+  QCOMPARE(setup.wait(std::chrono::seconds(10)), 128 + SIGTERM);
+  QVERIFY2(elapsed.elapsed() < 1000, qPrintable(QString::number(elapsed.elapsed())));
+  QVERIFY(!std::filesystem::exists(lockFile));  // the port freed on the way out
 }
 
 QTEST_MAIN(MainDialogTest)

@@ -95,6 +95,7 @@ class SheetsTest : public QObject {
   void rangeMessagesPutTheFocusBack();
   void aRefusedValueKeepsItsTabOnTop();
   void noRangeMessageOnDeactivationNorAfterCancel();
+  void noRangeCheckOnAPageNoLongerShown();
   void aClosedDropDownIsTwelveUnitsHigh();
   void flexphoneOkSurvivesTheOuterCancel();
   void pcPortApplyReconnectsOkOnlyCopiesBack();
@@ -349,6 +350,23 @@ void SheetsTest::noRangeMessageOnDeactivationNorAfterCancel() {
   QVERIFY(!sheet.isVisible());
   QCoreApplication::processEvents();
   QCOMPARE(answers.seenNames(), QStringList{});
+}
+
+void SheetsTest::noRangeCheckOnAPageNoLongerShown() {
+  Offline offline;
+  m2::setup::CPSheetAnalog sheet(offline.record, offline.link, nullptr);
+  sheet.show();
+  QVERIFY(QTest::qWaitForWindowActive(&sheet));
+  auto* timer = FindControl<QLineEdit>(sheet.currentPage(), 1324);
+  timer->setFocus(Qt::TabFocusReason);
+  QTRY_VERIFY(timer->hasFocus());
+  QTest::keyClick(timer, Qt::Key_Tab, Qt::ControlModifier);  // the next page takes the focus
+  QCOMPARE(sheet.tabs()->currentIndex(), 1);
+  // The timer's check on leaving runs from the event loop, when its page is hidden: a value
+  // out of range there (put in behind its back) must bring no message then.
+  timer->setText("60");
+  QCoreApplication::processEvents();
+  QCOMPARE(offline.answers.seenNames(), QStringList{});
 }
 
 void SheetsTest::aClosedDropDownIsTwelveUnitsHigh() {

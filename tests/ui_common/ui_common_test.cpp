@@ -9,6 +9,8 @@
 #include <QSpontaneKeyEvent>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
+#include <csignal>
 #include <cstdint>
 
 #include "support/scratch_dir.h"
@@ -16,6 +18,7 @@
 #include "ui_common/help_opener.h"
 #include "ui_common/input_blocker.h"
 #include "ui_common/menu_table.h"
+#include "ui_common/termination_signals.h"
 #include "ui_support/modal_answerer.h"
 
 class UiCommonTest : public QObject {
@@ -27,6 +30,7 @@ class UiCommonTest : public QObject {
   void helpTopicIsThePageThenTheWindowTheGuideHas();
   void unexpectedDialogIsReportedAtOnceWithItsTitle();
   void escapeClosesTheWindowAfterMenusOpenedWithAlt();
+  void terminationSignalClosesTheOpenDialogThenLeaves();
 };
 
 void UiCommonTest::inputBlockerRefusesOnlyTheCloseBox() {
@@ -119,6 +123,21 @@ void UiCommonTest::escapeClosesTheWindowAfterMenusOpenedWithAlt() {
   press(Qt::Key_Escape);  // the window's
   QVERIFY(!window.isVisible());
   QCOMPARE(window.result(), int(QDialog::Rejected));
+}
+
+void UiCommonTest::terminationSignalClosesTheOpenDialogThenLeaves() {
+  QDialog main;
+  main.show();
+  int leaves = 0, abandons = 0;
+  const m2::ui::TerminationSignals termination(
+      &main, [&] { ++leaves; }, [&] { ++abandons; });
+  QDialog question(&main);
+  QTimer::singleShot(0, [] { std::raise(SIGTERM); });  // while the question is open
+  QTimer::singleShot(5000, &question, [&] { question.done(7); });  // bounded, if left open
+  QCOMPARE(question.exec(), int(QDialog::Rejected));
+  QCOMPARE(leaves, 1);
+  QCOMPARE(abandons, 0);
+  QCOMPARE(termination.exitCode(), 128 + SIGTERM);
 }
 
 QTEST_MAIN(UiCommonTest)

@@ -85,6 +85,9 @@ void ModalAnswerer::answer(QDialog* dialog) {
   else
     QTest::qFail(qPrintable(what), __FILE__, __LINE__);
   dialog->reject();
+  // Shown while an exchange waits, its close is refused like the close box's: hidden, its
+  // event loop ends all the same.
+  if (dialog->isVisible()) dialog->hide();
 }
 
 }  // namespace m2::test

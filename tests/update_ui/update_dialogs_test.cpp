@@ -47,9 +47,10 @@ using Bytes = std::vector<char>;
 
 const QString kAppTitle = QStringLiteral("ｵﾙﾊﾞﾝﾃM-2KLX ﾊﾞｰｼﾞｮﾝｱｯﾌﾟﾕｰﾃｨﾘﾃｨ ");
 
-Bytes Pattern(std::size_t size) {
+Bytes Pattern(std::size_t size, std::size_t seed = 0) {
   Bytes b(size);
-  for (std::size_t i = 0; i < size; ++i) b[i] = static_cast<char>((i * 131 + i / 1024) & 0xFF);
+  for (std::size_t i = 0; i < size; ++i)
+    b[i] = static_cast<char>((i * 131 + i / 1024 + seed) & 0xFF);
   return b;
 }
 void WriteFile(const std::string& path, const Bytes& bytes) {
@@ -305,10 +306,12 @@ void UpdateDialogsTest::startFailureShowsMessageAndReleasesAll() {
 
 void UpdateDialogsTest::updatesByKeyboardTwiceFromOneWindow() {
   UpdateBench bench;
-  const Bytes image = Pattern(40 * 1024 + 7);
-  WriteFile(bench.file("image.dlf"), image);
+  // The second update sends another file: nothing of the first may go out again.
+  const Bytes images[] = {Pattern(40 * 1024 + 7), Pattern(23 * 1024 + 300, 1)};
+  WriteFile(bench.file("image.dlf"), images[0]);
   QVERIFY(bench.open());
   for (int round = 1; round <= 2; ++round) {
+    const Bytes& image = images[round - 1];
     // Type the path, Enter, Enter.
     bench.answers.onShown("UpdateConfirmDialog", [](QDialog* confirm) {
       QTest::keyClick(confirm, Qt::Key_Return);
@@ -318,10 +321,11 @@ void UpdateDialogsTest::updatesByKeyboardTwiceFromOneWindow() {
     QTest::keyClick(bench.pathEdit(), Qt::Key_Return);
     QPointer<UpdateProgressDialog> progress = bench.dialog->progressDialog();
     QVERIFY(progress);
-    QCOMPARE(progress->windowTitle(), QString("ﾊﾞｰｼﾞｮﾝｱｯﾌﾟの状態"));
-    QTRY_COMPARE(QApplication::activeWindow(), progress.data());
+    // Watched before any event is handled: the steps reach the bar as posted events.
     auto* bar = FindControl<QProgressBar>(progress.data(), UpdateProgressDialog::kProgressBar);
     QSignalSpy steps(bar, &QProgressBar::valueChanged);
+    QCOMPARE(progress->windowTitle(), QString("ﾊﾞｰｼﾞｮﾝｱｯﾌﾟの状態"));
+    QTRY_COMPARE(QApplication::activeWindow(), progress.data());
 
     QTRY_COMPARE_WITH_TIMEOUT(MessageOf(progress), QString("ﾊﾞｰｼﾞｮﾝｱｯﾌﾟは完了しました"), 20000);
     QCOMPARE(FindControl<QLineEdit>(progress.data(), UpdateProgressDialog::kPercentField)->text(),
@@ -340,7 +344,7 @@ void UpdateDialogsTest::updatesByKeyboardTwiceFromOneWindow() {
     QTRY_COMPARE(QApplication::activeWindow(), bench.dialog.get());
     if (round == 1) {
       bench.startSim({});  // the TA back in its download mode
-      WriteFile(bench.file("image.dlf"), image);
+      WriteFile(bench.file("image.dlf"), images[1]);
     }
   }
   QCOMPARE(bench.answers.seenNames(), (QStringList{"UpdateConfirmDialog", "UpdateProgressDialog",
