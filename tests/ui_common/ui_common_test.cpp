@@ -1,8 +1,11 @@
 // The shared GUI pieces on their own: the input blocker's close box, the burst waiter's
-// early return, the F1 topic of a window, and the test answerer's unexpected dialogs.
+// early return, the F1 topic of a window, the test answerer's unexpected dialogs, and what
+// the programs set up for the desktop: the keyboard's return after a dialog, the dialog
+// font against a theme's, the desktop entry the windows name.
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
@@ -12,22 +15,35 @@
 #include <cstdint>
 
 #include "support/scratch_dir.h"
+#include "ui_common/app_font.h"
+#include "ui_common/desktop_identity.h"
+#include "ui_common/focus_return.h"
 #include "ui_common/gui_burst_waiter.h"
 #include "ui_common/help_opener.h"
 #include "ui_common/input_blocker.h"
 #include "ui_common/menu_table.h"
+#include "ui_common/message_box.h"
 #include "ui_support/modal_answerer.h"
 
 class UiCommonTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void initTestCase();
   void inputBlockerRefusesOnlyTheCloseBox();
   void waiterReturnsAtOnceForABurstAlreadyWaiting();
   void helpTopicIsThePageThenTheWindowTheGuideHas();
   void unexpectedDialogIsReportedAtOnceWithItsTitle();
   void escapeClosesTheWindowAfterMenusOpenedWithAlt();
+  void keyboardGoesBackAfterAMessageBoxAndItsQuestion();
+  void dialogFontOutlastsAThemeFont();
+  void windowsNameTheirDesktopEntries();
 };
+
+void UiCommonTest::initTestCase() {
+  m2::ui::InstallDialogFont(*qApp);
+  m2::ui::InstallFocusReturn(*qApp);
+}
 
 void UiCommonTest::inputBlockerRefusesOnlyTheCloseBox() {
   QWidget window;
@@ -119,6 +135,44 @@ void UiCommonTest::escapeClosesTheWindowAfterMenusOpenedWithAlt() {
   press(Qt::Key_Escape);  // the window's
   QVERIFY(!window.isVisible());
   QCOMPARE(window.result(), int(QDialog::Rejected));
+}
+
+void UiCommonTest::keyboardGoesBackAfterAMessageBoxAndItsQuestion() {
+  // A failed read: its message box closes, then the question it came from right behind it.
+  QDialog main;
+  main.show();
+  QVERIFY(QTest::qWaitForWindowActive(&main));
+  QDialog question(&main);
+  question.setObjectName("question");
+  m2::test::ModalAnswerer answers;
+  answers.onShown("question", [&](QDialog* dialog) {
+    answers.expect("messageBox", 0);
+    m2::ui::ShowOkMessage(dialog, "M2Setup", "ﾊﾟｿｺﾝ通信ﾎﾟｰﾄがｵｰﾌﾟﾝできません");
+    dialog->accept();
+  });
+  question.exec();
+  QCOMPARE(answers.seenNames(), (QStringList{"question", "messageBox"}));
+  QTRY_COMPARE(QApplication::activeWindow(), &main);
+}
+
+void UiCommonTest::dialogFontOutlastsAThemeFont() {
+  QLabel shown("ﾀｰﾐﾅﾙ ｱﾀﾞﾌﾟﾀの設定：");
+  shown.show();
+  QApplication::setFont(QFont("DejaVu Sans", 12));  // as qt6ct does after the first turn
+  QTRY_COMPARE(QApplication::font(), m2::ui::DialogFont());
+  QCOMPARE(shown.font(), m2::ui::DialogFont());
+}
+
+void UiCommonTest::windowsNameTheirDesktopEntries() {
+  for (const auto& identity : {m2::ui::kSetupIdentity, m2::ui::kUpdateIdentity}) {
+    m2::ui::SetDesktopIdentity(identity);
+    QFile entry(QStringLiteral(M2_PACKAGING_DIR "/") + QGuiApplication::desktopFileName() +
+                ".desktop");
+    QVERIFY2(entry.open(QIODevice::ReadOnly), qPrintable(entry.fileName()));
+    // WM_CLASS's class on X11 is the application name.
+    const QByteArray wmClass = "StartupWMClass=" + QCoreApplication::applicationName().toUtf8();
+    QVERIFY2(entry.readAll().split('\n').contains(wmClass), wmClass.constData());
+  }
 }
 
 QTEST_MAIN(UiCommonTest)
