@@ -4,18 +4,21 @@
 #include <sys/resource.h>
 
 #include <QFileInfo>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 
 #include "serial/device_lock.h"
 #include "serial/error_table.h"
+#include "serial/open_failure.h"
 #include "settings/settings_record.h"
 #include "setup_ui/confirm_dialogs.h"
 #include "setup_bench.h"
@@ -61,6 +64,7 @@ class MainDialogTest : public QObject {
   void startWithoutFileLeavesWithoutQuestion();
   void silentTaAskAtStartAndNoKeepsTheProgramUsable();
   void startupYesEndsTheProgram();
+  void startupDialogShowsTheLongestDetailWhole();
   void readThenLeave_data();
   void readThenLeave();
   void defaultsThenLeave_data();
@@ -126,6 +130,30 @@ void MainDialogTest::startupYesEndsTheProgram() {
   bench.dialog->show();
   QTRY_VERIFY(!bench.dialog->isVisible());
   QCOMPARE(bench.answers.seenNames(), QStringList{"StartupErrorDialog"});
+}
+
+void MainDialogTest::startupDialogShowsTheLongestDetailWhole() {
+  // Permission denied on a long by-id name: the longest detail there is, with the fix.
+  const m2::OpenFailure failure{
+      m2::OpenError::PermissionDenied,
+      "COM1 → /dev/serial/by-id/usb-Silicon_Labs_CP2102N_USB_to_UART_Bridge_Controller_"
+      "0001a2b3c4d5e6f7a8b9c0d1e2f3a4b5-if00-port0",
+      "/dev/ttyUSB0", EACCES, "dialout", true};
+  const QString detail = m2::ui::Qs(m2::OpenFailureDetail(failure));
+  m2::setup::StartupErrorDialog dialog(Message(2), nullptr, detail);
+  using Dialog = m2::setup::StartupErrorDialog;
+  const auto* lines = dialog.findChild<QLabel*>(m2::ui::ControlName(Dialog::kDetailLine));
+  QVERIFY(lines);
+  // At least as many lines as the text takes broken anywhere: nothing is cut off.
+  const QRect whole = lines->fontMetrics().boundingRect(QRect(0, 0, lines->width(), 10000),
+                                                        Qt::TextWrapAnywhere, detail);
+  QVERIFY2(lines->height() >= whole.height(), qPrintable(QString::number(lines->height())));
+  const QRect question = dialog.line(Dialog::kQuestionLine)->geometry();
+  QVERIFY(lines->geometry().bottom() < question.top());
+  QVERIFY(question.bottom() < dialog.button(m2::setup::kIdOk)->y());
+  QVERIFY(dialog.rect().contains(dialog.button(m2::setup::kIdCancel)->geometry()));
+  const QSize least = m2::ui::DialogUnits(dialog.font()).toPixels(215, 76);
+  QVERIFY(dialog.width() >= least.width() && dialog.height() > least.height());
 }
 
 void MainDialogTest::readThenLeave_data() {
