@@ -58,6 +58,8 @@ class InstalledPrograms : public ::testing::Test {
     ASSERT_TRUE(s_installed);
     ::setenv("HOME", m_home.path().c_str(), 1);
     ::unsetenv("XDG_DATA_HOME");
+    ::unsetenv("XDG_CACHE_HOME");
+    ::unsetenv("XDG_RUNTIME_DIR");
     ::setenv("LANG", "C", 1);
     ::unsetenv("LC_ALL");
     ::unsetenv("LC_MESSAGES");
@@ -144,9 +146,16 @@ TEST_F(InstalledPrograms, F1OpensTheInstalledGuide) {
     const auto run = Drive(ExecLine("org.m2klx." + program + ".desktop"),
                            dialog + ">F1;" + dialog + ">Esc");
     EXPECT_EQ(run.exitCode, 0) << run.log;
-    EXPECT_NE(run.log.find("open file://" + fs::canonical(guides / (program + ".html")).string() +
-                           "#" + dialog),
+    // The desktop gets a page in the cache folder (no runtime folder here) that forwards to
+    // the section: a URL an opener cannot lose the section of.
+    const std::string open = "open file://";
+    const auto at = run.log.find(open);
+    ASSERT_NE(at, std::string::npos) << run.log;
+    const fs::path page = run.log.substr(at + open.size() - 1, run.log.find('\n', at) - at - open.size() + 1);
+    EXPECT_EQ(page.parent_path(), m_home.path() / ".cache/orvante-m2klx/help") << run.log;
+    EXPECT_NE(ReadText(page).find("url=file://" + fs::canonical(guides / (program + ".html")).string() +
+                                  "#" + dialog + '"'),
               std::string::npos)
-        << run.log;
+        << ReadText(page);
   }
 }

@@ -23,6 +23,7 @@
 #include "setup_ui/confirm_dialogs.h"
 #include "setup_bench.h"
 #include "setup_ui/terminal_dialog.h"
+#include "ui_support/stand_in_browser.h"
 #include "update/child_process.h"
 #include "ui_common/help_opener.h"
 #include "ui_common/string_resource.h"
@@ -270,7 +271,7 @@ void MainDialogTest::helpOpensTheHelpFileElseTheGuide() {
   QList<QUrl> opened;
   bool openerWorks = true;
   m2::ui::SetUrlOpener([&](const QUrl& url) {
-    opened << url;
+    opened << m2::test::BrowserLandsOn(url);
     return openerWorks;
   });
   auto* help = bench.dialog->findChild<QPushButton*>(m2::ui::ControlName(57670));
@@ -308,7 +309,7 @@ void MainDialogTest::f1OpensTheSectionOfTheWindowItIsPressedIn() {
   m2::ui::SetGuideFolder(QString::fromStdString(bench.sim.dir()));
   QStringList sections;
   m2::ui::SetUrlOpener([&](const QUrl& url) {
-    sections << url.fragment();
+    sections << m2::test::BrowserLandsOn(url).fragment();
     return true;
   });
   const auto pressF1 = [](QDialog* dialog) {

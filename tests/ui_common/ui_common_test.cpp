@@ -4,7 +4,9 @@
 // font against a theme's, the desktop entry the windows name.
 #include <QCloseEvent>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -24,6 +26,7 @@
 #include "ui_common/menu_table.h"
 #include "ui_common/message_box.h"
 #include "ui_support/modal_answerer.h"
+#include "ui_support/stand_in_browser.h"
 
 class UiCommonTest : public QObject {
   Q_OBJECT
@@ -33,6 +36,7 @@ class UiCommonTest : public QObject {
   void inputBlockerRefusesOnlyTheCloseBox();
   void waiterReturnsAtOnceForABurstAlreadyWaiting();
   void helpTopicIsThePageThenTheWindowTheGuideHas();
+  void helpSectionSurvivesAnOpenerThatDropsIt();
   void unexpectedDialogIsReportedAtOnceWithItsTitle();
   void escapeClosesTheWindowAfterMenusOpenedWithAlt();
   void keyboardGoesBackAfterAMessageBoxAndItsQuestion();
@@ -96,6 +100,38 @@ void UiCommonTest::helpTopicIsThePageThenTheWindowTheGuideHas() {
   QCOMPARE(m2::ui::HelpSectionFor(&box, guideName), QString("SecondPage"));  // its parent's
   QCOMPARE(m2::ui::HelpSectionFor(&main, guideName), QString("Main"));
   m2::ui::SetGuideFolder({});
+}
+
+void UiCommonTest::helpSectionSurvivesAnOpenerThatDropsIt() {
+  m2::test::ScratchDir dir;
+  QFile guide(QString::fromStdString(dir.file("Guide.html")));
+  QVERIFY(guide.open(QIODevice::WriteOnly));
+  guide.write(R"(<h2 id="Sheet">x</h2><h2 id="Main">z</h2>)");
+  guide.close();
+  const QString runtime = QString::fromStdString(dir.file("run"));
+  QVERIFY(QDir().mkpath(runtime));
+  qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
+  m2::ui::SetGuideFolder(QString::fromStdString(dir.path().string()));
+  QList<QUrl> given;
+  m2::ui::SetUrlOpener([&](const QUrl& url) {
+    given << url;
+    return true;
+  });
+  for (const char* section : {"Main", "Sheet", "Main"})
+    QVERIFY(m2::ui::OpenHelp({{}, "Guide.html", section}));
+  m2::ui::SetUrlOpener({});
+  m2::ui::SetGuideFolder({});
+  qunsetenv("XDG_RUNTIME_DIR");
+
+  const QString target = QUrl::fromLocalFile(QFileInfo(guide).canonicalFilePath()).toString();
+  QStringList landed;
+  for (const QUrl& url : given) {
+    QVERIFY2(url.toLocalFile().startsWith(runtime), qPrintable(url.toString()));
+    landed << m2::test::BrowserLandsOn(url).toString();
+  }
+  QCOMPARE(landed, (QStringList{target + "#Main", target + "#Sheet", target + "#Main"}));
+  // One page per section, rewritten when asked again.
+  QCOMPARE(QDir(runtime + "/orvante-m2klx/help").entryList(QDir::Files).size(), 2);
 }
 
 void UiCommonTest::unexpectedDialogIsReportedAtOnceWithItsTitle() {
