@@ -121,6 +121,20 @@ TEST_F(InstalledPrograms, SetupFromTheMenuReadsTheTaAndSavesInTheUserFolder) {
   EXPECT_FALSE(fs::exists(m_home.path() / "M2SetupV100.dat"));
 }
 
+TEST_F(InstalledPrograms, WithoutItsUserFolderTheWindowSaysWhereItWorks) {
+  fs::remove_all(m_home.path() / ".local/share");
+  std::ofstream(m_home.path() / ".local/share") << "not a folder";
+  for (const std::string program : {"M2Setup", "M2Update"}) {
+    const std::string dialog = program == "M2Setup" ? "SetupMainDialog" : "UpdateMainDialog";
+    // M2Setup finds no TA in the current folder: it says so after the folder.
+    const std::string startup = program == "M2Setup" ? "StartupErrorDialog>#2;" : "";
+    const auto run = Drive(ExecLine("org.m2klx." + program + ".desktop"),
+                           "messageBox>#0;" + startup + dialog + ">Esc");
+    EXPECT_EQ(run.exitCode, 0) << run.log;
+    EXPECT_NE(run.log.find("step messageBox>#0"), std::string::npos) << run.log;
+  }
+}
+
 TEST_F(InstalledPrograms, UpdateSendsTheFileItWasOpenedWith) {
   const fs::path image = m_cwd.path() / "firmware.dlf";
   std::string bytes(3000, '\0');
