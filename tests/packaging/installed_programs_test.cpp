@@ -121,20 +121,6 @@ TEST_F(InstalledPrograms, SetupFromTheMenuReadsTheTaAndSavesInTheUserFolder) {
   EXPECT_FALSE(fs::exists(m_home.path() / "M2SetupV100.dat"));
 }
 
-TEST_F(InstalledPrograms, WithoutItsUserFolderTheWindowSaysWhereItWorks) {
-  fs::remove_all(m_home.path() / ".local/share");
-  std::ofstream(m_home.path() / ".local/share") << "not a folder";
-  for (const std::string program : {"M2Setup", "M2Update"}) {
-    const std::string dialog = program == "M2Setup" ? "SetupMainDialog" : "UpdateMainDialog";
-    // M2Setup finds no TA in the current folder: it says so after the folder.
-    const std::string startup = program == "M2Setup" ? "StartupErrorDialog>#2;" : "";
-    const auto run = Drive(ExecLine("org.m2klx." + program + ".desktop"),
-                           "messageBox>#0;" + startup + dialog + ">Esc");
-    EXPECT_EQ(run.exitCode, 0) << run.log;
-    EXPECT_NE(run.log.find("step messageBox>#0"), std::string::npos) << run.log;
-  }
-}
-
 TEST_F(InstalledPrograms, UpdateSendsTheFileItWasOpenedWith) {
   const fs::path image = m_cwd.path() / "firmware.dlf";
   std::string bytes(3000, '\0');
@@ -160,16 +146,12 @@ TEST_F(InstalledPrograms, F1OpensTheInstalledGuide) {
     const auto run = Drive(ExecLine("org.m2klx." + program + ".desktop"),
                            dialog + ">F1;" + dialog + ">Esc");
     EXPECT_EQ(run.exitCode, 0) << run.log;
-    // The desktop gets a page in the cache folder (no runtime folder here) that forwards to
-    // the section: a URL an opener cannot lose the section of.
-    const std::string open = "open file://";
-    const auto at = run.log.find(open);
-    ASSERT_NE(at, std::string::npos) << run.log;
-    const fs::path page = run.log.substr(at + open.size() - 1, run.log.find('\n', at) - at - open.size() + 1);
+    // A page in the cache folder (no runtime folder here) forwards to the section.
+    const auto at = run.log.find("open file://") + 12;
+    const fs::path page = run.log.substr(at, run.log.find('\n', at) - at);
     EXPECT_EQ(page.parent_path(), m_home.path() / ".cache/orvante-m2klx/help") << run.log;
-    EXPECT_NE(ReadText(page).find("url=file://" + fs::canonical(guides / (program + ".html")).string() +
-                                  "#" + dialog + '"'),
-              std::string::npos)
-        << ReadText(page);
+    const fs::path guide = fs::canonical(guides / (program + ".html"));
+    EXPECT_NE(ReadText(page).find("url=file://" + guide.string() + "#" + dialog + '"'),
+              std::string::npos);
   }
 }

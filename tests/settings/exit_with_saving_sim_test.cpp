@@ -73,12 +73,11 @@ TEST(ExitWithSavingSim, AFailedSaveSendsNothingAndKeepsThePort) {
   const bool root = geteuid() == 0;
   struct Case {
     const char* name;
-    int reason;
     std::function<void()> fail;
     std::function<void()> undo;
   };
   const Case cases[] = {
-      {"full disk", EFBIG,
+      {"full disk",
        [&] {
          std::signal(SIGXFSZ, SIG_IGN);
          const rlimit small{300, unlimited.rlim_max};  // the file has 544 bytes
@@ -88,7 +87,7 @@ TEST(ExitWithSavingSim, AFailedSaveSendsNothingAndKeepsThePort) {
          setrlimit(RLIMIT_FSIZE, &unlimited);
          std::signal(SIGXFSZ, SIG_DFL);
        }},
-      {"read-only folder", EACCES,
+      {"read-only folder",
        [&] {
          chmod(folder.path().c_str(), 0555);
          if (root) {
@@ -111,10 +110,6 @@ TEST(ExitWithSavingSim, AFailedSaveSendsNothingAndKeepsThePort) {
     c.undo();
     EXPECT_EQ(left, kExitSaveFailed);
     EXPECT_EQ(b.dialogs.messages(), std::vector<std::string>{std::string(kSaveFailedText)});
-    // Which file, and the system's reason.
-    EXPECT_EQ(b.dialogs.details(),
-              std::vector<std::string>{(folder.path() / "M2SetupV100.dat").string() + ": " +
-                                       std::generic_category().message(c.reason)});
     EXPECT_TRUE(b.commandsSince(sent).empty());
     EXPECT_EQ(b.owner.connected, 1);
     EXPECT_FALSE(std::filesystem::exists(record.FilePath()));

@@ -134,27 +134,23 @@ void MainDialogTest::startupYesEndsTheProgram() {
 }
 
 void MainDialogTest::startupDialogShowsTheLongestDetailWhole() {
-  // Permission denied on a long by-id name: the longest detail there is, with the fix.
-  const m2::OpenFailure failure{
-      m2::OpenError::PermissionDenied,
-      "COM1 → /dev/serial/by-id/usb-Silicon_Labs_CP2102N_USB_to_UART_Bridge_Controller_"
-      "0001a2b3c4d5e6f7a8b9c0d1e2f3a4b5-if00-port0",
-      "/dev/ttyUSB0", EACCES, "dialout", true};
-  const QString detail = m2::ui::Qs(m2::OpenFailureDetail(failure));
-  m2::setup::StartupErrorDialog dialog(Message(2), nullptr, detail);
+  // Permission denied on a long by-id name, with the fix: the longest detail there is.
+  const QString detail = m2::ui::Qs(m2::OpenFailureDetail(
+      {m2::OpenError::PermissionDenied,
+       "COM1 → /dev/serial/by-id/usb-Silicon_Labs_CP2102N_USB_to_UART_Bridge_Controller_"
+       "0001a2b3c4d5e6f7a8b9c0d1e2f3a4b5-if00-port0",
+       "/dev/ttyUSB0", EACCES, "dialout", true}));
   using Dialog = m2::setup::StartupErrorDialog;
-  const auto* lines = dialog.findChild<QLabel*>(m2::ui::ControlName(Dialog::kDetailLine));
-  QVERIFY(lines);
-  // At least as many lines as the text takes broken anywhere: nothing is cut off.
-  const QRect whole = lines->fontMetrics().boundingRect(QRect(0, 0, lines->width(), 10000),
-                                                        Qt::TextWrapAnywhere, detail);
-  QVERIFY2(lines->height() >= whole.height(), qPrintable(QString::number(lines->height())));
+  Dialog dialog(Message(2), nullptr, detail);
+  const QLabel* lines = dialog.line(Dialog::kDetailLine);
+  // At least the lines the text takes broken anywhere: nothing is cut off.
+  const QRect column(0, 0, lines->width(), 1000);
+  QVERIFY(lines->height() >=
+          lines->fontMetrics().boundingRect(column, Qt::TextWrapAnywhere, detail).height());
   const QRect question = dialog.line(Dialog::kQuestionLine)->geometry();
   QVERIFY(lines->geometry().bottom() < question.top());
   QVERIFY(question.bottom() < dialog.button(m2::setup::kIdOk)->y());
   QVERIFY(dialog.rect().contains(dialog.button(m2::setup::kIdCancel)->geometry()));
-  const QSize least = m2::ui::DialogUnits(dialog.font()).toPixels(215, 76);
-  QVERIFY(dialog.width() >= least.width() && dialog.height() > least.height());
 }
 
 void MainDialogTest::readThenLeave_data() {

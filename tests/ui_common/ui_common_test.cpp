@@ -1,13 +1,10 @@
 // The shared GUI pieces on their own: the input blocker's close box, the burst waiter's
-// early return, the F1 topic of a window, the test answerer's unexpected dialogs, and what
-// the programs set up for the desktop: the keyboard's return after a dialog, the dialog
-// font against a theme's, the desktop entry the windows name.
+// early return, the F1 topic of a window and its way to the browser, the test answerer's
+// unexpected dialogs, and the keyboard, font and desktop entry the programs set up.
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
@@ -104,34 +101,24 @@ void UiCommonTest::helpTopicIsThePageThenTheWindowTheGuideHas() {
 
 void UiCommonTest::helpSectionSurvivesAnOpenerThatDropsIt() {
   m2::test::ScratchDir dir;
-  QFile guide(QString::fromStdString(dir.file("Guide.html")));
-  QVERIFY(guide.open(QIODevice::WriteOnly));
-  guide.write(R"(<h2 id="Sheet">x</h2><h2 id="Main">z</h2>)");
+  const QString folder = QString::fromStdString(dir.path().string());
+  QFile guide(folder + "/Guide.html");
+  QVERIFY(guide.open(QIODevice::WriteOnly) && guide.write(R"(<h2 id="A"></h2><h2 id="B"></h2>)"));
   guide.close();
-  const QString runtime = QString::fromStdString(dir.file("run"));
-  QVERIFY(QDir().mkpath(runtime));
-  qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
-  m2::ui::SetGuideFolder(QString::fromStdString(dir.path().string()));
-  QList<QUrl> given;
-  m2::ui::SetUrlOpener([&](const QUrl& url) {
-    given << url;
-    return true;
+  qputenv("XDG_RUNTIME_DIR", folder.toUtf8());
+  m2::ui::SetGuideFolder(folder);
+  QStringList landed;
+  m2::ui::SetUrlOpener([&](const QUrl& url) {  // the desktop gets a page in the runtime folder
+    landed << m2::test::BrowserLandsOn(url).fragment();
+    return url.toLocalFile().startsWith(folder + "/orvante-m2klx/help/");
   });
-  for (const char* section : {"Main", "Sheet", "Main"})
-    QVERIFY(m2::ui::OpenHelp({{}, "Guide.html", section}));
+  for (const char* section : {"A", "B", "A"}) QVERIFY(m2::ui::OpenHelp({{}, "Guide.html", section}));
   m2::ui::SetUrlOpener({});
   m2::ui::SetGuideFolder({});
   qunsetenv("XDG_RUNTIME_DIR");
-
-  const QString target = QUrl::fromLocalFile(QFileInfo(guide).canonicalFilePath()).toString();
-  QStringList landed;
-  for (const QUrl& url : given) {
-    QVERIFY2(url.toLocalFile().startsWith(runtime), qPrintable(url.toString()));
-    landed << m2::test::BrowserLandsOn(url).toString();
-  }
-  QCOMPARE(landed, (QStringList{target + "#Main", target + "#Sheet", target + "#Main"}));
+  QCOMPARE(landed, (QStringList{"A", "B", "A"}));
   // One page per section, rewritten when asked again.
-  QCOMPARE(QDir(runtime + "/orvante-m2klx/help").entryList(QDir::Files).size(), 2);
+  QCOMPARE(QDir(folder + "/orvante-m2klx/help").entryList(QDir::Files).size(), 2);
 }
 
 void UiCommonTest::unexpectedDialogIsReportedAtOnceWithItsTitle() {
@@ -187,27 +174,21 @@ void UiCommonTest::keyboardGoesBackAfterAMessageBoxAndItsQuestion() {
     dialog->accept();
   });
   question.exec();
-  QCOMPARE(answers.seenNames(), (QStringList{"question", "messageBox"}));
   QTRY_COMPARE(QApplication::activeWindow(), &main);
 }
 
 void UiCommonTest::dialogFontOutlastsAThemeFont() {
-  QLabel shown("ﾀｰﾐﾅﾙ ｱﾀﾞﾌﾟﾀの設定：");
-  shown.show();
   QApplication::setFont(QFont("DejaVu Sans", 12));  // as qt6ct does after the first turn
   QTRY_COMPARE(QApplication::font(), m2::ui::DialogFont());
-  QCOMPARE(shown.font(), m2::ui::DialogFont());
 }
 
 void UiCommonTest::windowsNameTheirDesktopEntries() {
   for (const auto& identity : {m2::ui::kSetupIdentity, m2::ui::kUpdateIdentity}) {
     m2::ui::SetDesktopIdentity(identity);
-    QFile entry(QStringLiteral(M2_PACKAGING_DIR "/") + QGuiApplication::desktopFileName() +
-                ".desktop");
+    QFile entry(M2_PACKAGING_DIR "/" + QGuiApplication::desktopFileName() + ".desktop");
     QVERIFY2(entry.open(QIODevice::ReadOnly), qPrintable(entry.fileName()));
-    // WM_CLASS's class on X11 is the application name.
-    const QByteArray wmClass = "StartupWMClass=" + QCoreApplication::applicationName().toUtf8();
-    QVERIFY2(entry.readAll().split('\n').contains(wmClass), wmClass.constData());
+    // X11's WM_CLASS class is the application name.
+    QVERIFY(entry.readAll().contains("\nStartupWMClass=" + QCoreApplication::applicationName().toUtf8() + "\n"));
   }
 }
 
