@@ -23,10 +23,6 @@ std::optional<FolderFallback>& Fallback() {
 
 const std::optional<FolderFallback>& UserFolderFallback() { return Fallback(); }
 
-void SetUserFolderFallback(std::optional<FolderFallback> fallback) {
-  Fallback() = std::move(fallback);
-}
-
 QString FolderFallbackDetail(const FolderFallback& fallback) {
   return QStringLiteral("%1: %2。作業ﾌｫﾙﾀﾞ: %3")
       .arg(fallback.folder, fallback.reason, QDir::toNativeSeparators(QDir::currentPath()));

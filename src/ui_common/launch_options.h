@@ -20,8 +20,6 @@ struct FolderFallback {
   QString reason;  // the system's words
 };
 const std::optional<FolderFallback>& UserFolderFallback();
-// For tests.
-void SetUserFolderFallback(std::optional<FolderFallback> fallback);
 
 inline constexpr char kFolderFallbackText[] = "ﾕｰｻﾞｰ用ﾌｫﾙﾀﾞを使えないため、現在のﾌｫﾙﾀﾞで作業します";
 // The line under it: the folder that failed and why, and the folder in use.
