@@ -23,8 +23,8 @@ class FocusReturn final : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if ((event->type() != QEvent::Show && event->type() != QEvent::Hide) || !IsDialogWindow(watched))
-      return false;
+    const bool shownOrHidden = event->type() == QEvent::Show || event->type() == QEvent::Hide;
+    if (!shownOrHidden || !IsDialogWindow(watched)) return false;
     auto* dialog = static_cast<QWidget*>(watched);
     if (event->type() == QEvent::Show) {
       QWidget* active = QApplication::activeWindow();

@@ -341,8 +341,8 @@ void MainDialogTest::failedSaveAtLeavingKeepsTheProgramAndThePort() {
   QCOMPARE(bench.answers.seenNames(), QStringList{"ExitConfirmDialog"});
   QCOMPARE(bench.dialogs.messages(), std::vector<std::string>{"設定保存ﾌｧｲﾙに書き込めません"});
   // The file by its full path, though it is opened by its bare name, and the reason.
-  QCOMPARE(bench.dialogs.details(), std::vector<std::string>{bench.file("M2SetupV100.dat") + ": " +
-                                                             std::generic_category().message(EFBIG)});
+  const std::string why = std::generic_category().message(EFBIG);
+  QCOMPARE(bench.dialogs.details(), std::vector{bench.file("M2SetupV100.dat") + ": " + why});
   QVERIFY(bench.dialog->isVisible());
   QCOMPARE(bench.dialog->link().connected, 1);
   QCOMPARE(bench.sim.commandLog().size(), sent);  // nothing sent to the TA

@@ -112,7 +112,8 @@ void UiCommonTest::helpSectionSurvivesAnOpenerThatDropsIt() {
     landed << m2::test::BrowserLandsOn(url).fragment();
     return url.toLocalFile().startsWith(folder + "/orvante-m2klx/help/");
   });
-  for (const char* section : {"A", "B", "A"}) QVERIFY(m2::ui::OpenHelp({{}, "Guide.html", section}));
+  for (const char* section : {"A", "B", "A"})
+    QVERIFY(m2::ui::OpenHelp({{}, "Guide.html", section}));
   m2::ui::SetUrlOpener({});
   m2::ui::SetGuideFolder({});
   qunsetenv("XDG_RUNTIME_DIR");
@@ -188,7 +189,8 @@ void UiCommonTest::windowsNameTheirDesktopEntries() {
     QFile entry(M2_PACKAGING_DIR "/" + QGuiApplication::desktopFileName() + ".desktop");
     QVERIFY2(entry.open(QIODevice::ReadOnly), qPrintable(entry.fileName()));
     // X11's WM_CLASS class is the application name.
-    QVERIFY(entry.readAll().contains("\nStartupWMClass=" + QCoreApplication::applicationName().toUtf8() + "\n"));
+    const QByteArray wmClass = QCoreApplication::applicationName().toUtf8();
+    QVERIFY(entry.readAll().contains("\nStartupWMClass=" + wmClass + "\n"));
   }
 }
 
