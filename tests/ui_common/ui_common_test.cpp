@@ -29,7 +29,6 @@ class UiCommonTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase();
   void inputBlockerRefusesOnlyTheCloseBox();
   void waiterReturnsAtOnceForABurstAlreadyWaiting();
   void helpTopicIsThePageThenTheWindowTheGuideHas();
@@ -40,11 +39,6 @@ class UiCommonTest : public QObject {
   void dialogFontOutlastsAThemeFont();
   void windowsNameTheirDesktopEntries();
 };
-
-void UiCommonTest::initTestCase() {
-  m2::ui::InstallDialogFont(*qApp);
-  m2::ui::InstallFocusReturn(*qApp);
-}
 
 void UiCommonTest::inputBlockerRefusesOnlyTheCloseBox() {
   QWidget window;
@@ -163,6 +157,7 @@ void UiCommonTest::escapeClosesTheWindowAfterMenusOpenedWithAlt() {
 
 void UiCommonTest::keyboardGoesBackAfterAMessageBoxAndItsQuestion() {
   // A failed read: its message box closes, then the question it came from right behind it.
+  m2::ui::InstallFocusReturn(*qApp);
   QDialog main;
   main.show();
   QVERIFY(QTest::qWaitForWindowActive(&main));
@@ -179,6 +174,7 @@ void UiCommonTest::keyboardGoesBackAfterAMessageBoxAndItsQuestion() {
 }
 
 void UiCommonTest::dialogFontOutlastsAThemeFont() {
+  m2::ui::InstallDialogFont(*qApp);
   QApplication::setFont(QFont("DejaVu Sans", 12));  // as qt6ct does after the first turn
   QTRY_COMPARE(QApplication::font(), m2::ui::DialogFont());
 }
