@@ -11,7 +11,7 @@ ExitSavingResult ExitWithSaving(CKB45mRXObj& record, LinkOwner& link) {
   if (record.m_bModified == 1) {
     const CKB45mRXObj::SaveResult r = record.SaveFile();
     if (!r) {
-      link.dialogs().showMessage(kSaveFailedText);
+      link.dialogs().showMessage(kSaveFailedText, SaveFailedDetail(record.FilePath(), r.error));
       return kExitSaveFailed;
     }
     if (!r.keptBadFile.empty()) link.dialogs().showMessage(KeptBadFileText(r.keptBadFile.string()));

@@ -1,11 +1,13 @@
 #include "setup_ui/confirm_dialogs.h"
 
 #include <QKeyEvent>
+#include <algorithm>
 #include <QLabel>
 #include <QPushButton>
 
 #include "setup_ui/setup_strings.h"
 #include "ui_common/template_layout.h"
+#include "ui_common/wrapping_label.h"
 
 namespace m2::setup {
 
@@ -21,12 +23,28 @@ StartupErrorDialog::StartupErrorDialog(const QString& message, QWidget* parent,
                      kAppIcon, parent) {
   setObjectName(QStringLiteral("StartupErrorDialog"));
   line(kMessageLine)->setText(message);
-  if (detail.isEmpty()) return;
-  constexpr int kDetailHeight = 18;  // two lines of text and a gap
+  FitToText(detail);
+}
+
+void StartupErrorDialog::FitToText(const QString& detail) {
+  // The template's lines are one line high; the message and the detail (which device, and
+  // why: a by-id name, the fix) take the lines they need, and the question and the buttons
+  // move down below them. The template's size is the least.
+  constexpr int kGap = 4;  // dialog units between the message, the detail and the question
   ui::TemplateLayout layout(this);
-  layout.addLabel(detail, {36, 22, 172, kDetailHeight}, kDetailLine);
-  const int shift = layout.units().y(kDetailHeight);
+  const ui::DialogUnits& units = layout.units();
+  QLabel* text = line(kMessageLine);
+  text->resize(text->width(), std::max(text->height(), text->heightForWidth(text->width())));
+  int bottom = text->geometry().bottom() + 1;
+  if (!detail.isEmpty()) {
+    auto* lines = layout.place(new ui::WrappingLabel(detail), {36, 0, 172, 8}, kDetailLine);
+    lines->setGeometry(text->x(), bottom + units.y(kGap), text->width(),
+                       lines->heightForWidth(text->width()));
+    bottom = lines->geometry().bottom() + 1;
+  }
   QLabel* question = line(kQuestionLine);
+  const int shift = std::max(0, bottom + units.y(kGap) - question->y());
+  if (shift == 0) return;
   question->move(question->pos() + QPoint(0, shift));
   for (int id : {kIdOk, kIdCancel}) button(id)->move(button(id)->pos() + QPoint(0, shift));
   setFixedSize(size() + QSize(0, shift));

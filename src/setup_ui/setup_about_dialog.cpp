@@ -1,6 +1,5 @@
 #include "setup_ui/setup_about_dialog.h"
 
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -11,6 +10,7 @@
 #include "setup_ui/setup_main_dialog.h"
 #include "setup_ui/setup_strings.h"
 #include "setup_ui/status_form.h"
+#include "ui_common/launch_options.h"
 #include "ui_common/resource_icons.h"
 
 namespace m2::setup {
@@ -54,7 +54,8 @@ SetupAboutDialog::SetupAboutDialog(SetupMainDialog& main, QWidget* parent)
   // The settings file is opened by its bare name, so its folder is the working folder.
   layout.addLabel(QStringLiteral("保存先："), {7, 85, 33, 8});
   auto* folder = AddReadOnlyField(layout, {41, 83, 164, 12}, kFolderField);
-  folder->setText(QDir::toNativeSeparators(QDir::currentPath()));
+  folder->setText(ui::FolderInUseText());
+  folder->setCursorPosition(0);
   folder->setToolTip(folder->text());
 
   layout.addLabel(QStringLiteral("Copyright (C)"), {32, 100, 63, 8});

@@ -19,6 +19,7 @@
 #include "setup_ui/setup_user_dialogs.h"
 #include "setup_ui/terminal_feed.h"
 #include "ui_common/help_opener.h"
+#include "ui_common/launch_options.h"
 #include "ui_common/resource_icons.h"
 #include "ui_common/template_layout.h"
 
@@ -167,6 +168,10 @@ void SetupMainDialog::showEvent(QShowEvent* event) {
 }
 
 void SetupMainDialog::ConnectAtStart() {
+  // Where the settings go, when it is not where the menu's start promised.
+  if (const auto& fallback = ui::UserFolderFallback())
+    m_dialogs->showMessage(ui::kFolderFallbackText,
+                           ui::FolderFallbackDetail(*fallback).toStdString());
   int answer = 0;
   const int connected = m_link.ConnectTa(kDisplayStartup, &answer, nullptr, 1);
   m_startupConnectDone = true;

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QSaveFile>
+#include <QStandardPaths>
 #include <QTabWidget>
 
 #include "ui_common/message_box.h"
@@ -51,6 +53,40 @@ QStringList TopicNames(const QWidget* widget) {
     names << w->objectName();
   }
   return names;
+}
+
+// Where the forwarding pages go: the user's runtime folder, which the session empties at its
+// end, else the cache folder; never beside the installed guides.
+QString ForwardingFolder() {
+  const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+  const QString base = QDir::isAbsolutePath(runtime) && QFileInfo(runtime).isDir()
+                           ? runtime
+                           : QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+  return base + QStringLiteral("/orvante-m2klx/help");
+}
+
+// xdg-open in its generic mode (no GNOME or KDE) turns file:///…/M2Setup.html#Section into
+// a path and drops the section, and so may a desktop's own opener. The browser is handed a
+// page of our own instead, a URL with no section, that forwards it to the section. One
+// page per guide and section, rewritten each time: they never outnumber the sections.
+// Empty when the page cannot be written.
+QUrl ForwardingPage(const QUrl& target) {
+  QString section = target.fragment();
+  for (QChar& c : section)
+    if (!c.isLetterOrNumber() && c != QLatin1Char('-')) c = QLatin1Char('_');
+  const QString guide = QFileInfo(target.toLocalFile()).fileName();
+  const QString folder = ForwardingFolder();
+  QSaveFile page(folder + QLatin1Char('/') + QFileInfo(guide).completeBaseName() +
+                 QLatin1Char('-') + section + QStringLiteral(".html"));
+  if (!QDir().mkpath(folder) || !page.open(QIODevice::WriteOnly)) return {};
+  const QString href = target.toString(QUrl::FullyEncoded).toHtmlEscaped();
+  page.write(QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">\n"
+                            "<meta http-equiv=\"refresh\" content=\"0; url=%1\">\n"
+                            "<title>%2</title></head>\n"
+                            "<body><p><a href=\"%1\">%2</a></p></body></html>\n")
+                 .arg(href, guide.toHtmlEscaped())
+                 .toUtf8());
+  return page.commit() ? QUrl::fromLocalFile(page.fileName()) : QUrl();
 }
 
 class HelpKeyFilter final : public QObject {
@@ -101,8 +137,10 @@ QUrl HelpUrl(const HelpRequest& request) {
 }
 
 bool OpenHelp(const HelpRequest& request) {
-  const QUrl url = HelpUrl(request);
+  QUrl url = HelpUrl(request);
   if (url.isEmpty()) return false;
+  if (url.hasFragment())
+    if (const QUrl page = ForwardingPage(url); !page.isEmpty()) url = page;
   if (Opener()) return Opener()(url);
   return QDesktopServices::openUrl(url);
 }

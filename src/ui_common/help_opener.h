@@ -2,7 +2,8 @@
 // Help: the program's help file (a bare name such as "M2Setup.hlp") is opened from the
 // current directory when it is there; otherwise our own HTML guide in the user's language
 // (Japanese or English), at the section of the dialog asking. Either is handed to the
-// desktop's opener.
+// desktop's opener; a section goes through a small page in the user's runtime folder that
+// forwards the browser to it, since openers may drop a file URL's #section.
 #include <QString>
 #include <QUrl>
 #include <functional>
@@ -21,7 +22,7 @@ struct HelpRequest {
 // Japanese when the one in effect starts with "ja".
 QString GuideLanguage(const QString& lcAll, const QString& lcMessages, const QString& lang);
 
-// The URL that would be opened, or an empty URL when neither document exists.
+// The document and section asked for, or an empty URL when neither document exists.
 QUrl HelpUrl(const HelpRequest& request);
 // false when there is nothing to open or the desktop could not open it.
 bool OpenHelp(const HelpRequest& request);
@@ -37,7 +38,8 @@ void InstallHelpKey(QWidget* mainWindow, const QString& guideName,
 // The section F1 asks for when pressed in widget.
 QString HelpSectionFor(const QWidget* widget, const QString& guideName);
 
-// Tests replace the desktop's opener; an empty function restores it.
+// Tests replace the desktop's opener (it is handed what the desktop would be: a section's
+// forwarding page); an empty function restores it.
 void SetUrlOpener(std::function<bool(const QUrl&)> opener);
 // Tests put the guides in a folder of their own; an empty name restores the installed ones.
 void SetGuideFolder(const QString& folder);

@@ -12,4 +12,19 @@ namespace m2::ui {
 // after a usage message on stderr when the arguments make no sense.
 std::optional<QString> ApplyLaunchOptions(bool takesPath);
 
+// Set when --user-folder was given but the folder could not be made or entered: the program
+// works in the current folder instead, and says so once as its window opens and, in
+// M2Setup, in the version dialog's folder field.
+struct FolderFallback {
+  QString folder;  // the per-user folder that could not be used
+  QString reason;  // the system's words
+};
+const std::optional<FolderFallback>& UserFolderFallback();
+
+inline constexpr char kFolderFallbackText[] = "ﾕｰｻﾞｰ用ﾌｫﾙﾀﾞを使えないため、現在のﾌｫﾙﾀﾞで作業します";
+// The line under it: the folder that failed and why, and the folder in use.
+QString FolderFallbackDetail(const FolderFallback& fallback);
+// The version dialog's folder field: the folder in use, and why it is not the user folder.
+QString FolderInUseText();
+
 }  // namespace m2::ui

@@ -1,7 +1,10 @@
 #include "update_ui/update_app.h"
 
 #include <QDir>
+#include <QTimer>
 
+#include "ui_common/launch_options.h"
+#include "ui_common/message_box.h"
 #include "ui_common/termination_signals.h"
 #include "update_ui/update_main_dialog.h"
 #include "update_ui/update_strings.h"
@@ -21,6 +24,11 @@ int UpdateApp::Run(const QString& downloadPath) {
   const ui::TerminationSignals termination(
       &dialog, [&dialog] { dialog.done(QDialog::Rejected); },
       [&dialog] { dialog.senderLink().link().DropExclusivity(); });
+  if (const auto& fallback = ui::UserFolderFallback())
+    QTimer::singleShot(0, &dialog, [&dialog, fallback = *fallback] {
+      ui::ShowOkMessage(&dialog, AppTitle(), QString::fromUtf8(ui::kFolderFallbackText),
+                        ui::FolderFallbackDetail(fallback));
+    });
   dialog.exec();
   return termination.exitCode();
 }

@@ -58,6 +58,8 @@ class InstalledPrograms : public ::testing::Test {
     ASSERT_TRUE(s_installed);
     ::setenv("HOME", m_home.path().c_str(), 1);
     ::unsetenv("XDG_DATA_HOME");
+    ::unsetenv("XDG_CACHE_HOME");
+    ::unsetenv("XDG_RUNTIME_DIR");
     ::setenv("LANG", "C", 1);
     ::unsetenv("LC_ALL");
     ::unsetenv("LC_MESSAGES");
@@ -149,9 +151,12 @@ TEST_F(InstalledPrograms, F1OpensTheInstalledGuide) {
     const auto run = Drive(ExecLine("org.m2klx." + program + ".desktop"),
                            dialog + ">F1;" + dialog + ">Esc");
     EXPECT_EQ(run.exitCode, 0) << run.log;
-    EXPECT_NE(run.log.find("open file://" + fs::canonical(guides / (program + ".html")).string() +
-                           "#" + dialog),
-              std::string::npos)
-        << run.log;
+    // A page in the cache folder (no runtime folder here) forwards to the section.
+    const auto at = run.log.find("open file://") + 12;
+    const fs::path page = run.log.substr(at, run.log.find('\n', at) - at);
+    EXPECT_EQ(page.parent_path(), m_home.path() / ".cache/orvante-m2klx/help") << run.log;
+    const fs::path guide = fs::canonical(guides / (program + ".html"));
+    EXPECT_NE(ReadText(page).find("url=file://" + guide.string() + "#" + dialog + '"'),
+              std::string::npos);
   }
 }

@@ -5,22 +5,26 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 
 #include "serial/device_lock.h"
 #include "serial/error_table.h"
+#include "serial/open_failure.h"
 #include "settings/settings_record.h"
 #include "setup_ui/confirm_dialogs.h"
 #include "setup_bench.h"
 #include "setup_ui/terminal_dialog.h"
+#include "ui_support/stand_in_browser.h"
 #include "update/child_process.h"
 #include "ui_common/help_opener.h"
 #include "ui_common/string_resource.h"
@@ -62,6 +66,7 @@ class MainDialogTest : public QObject {
   void startWithoutFileLeavesWithoutQuestion();
   void silentTaAskAtStartAndNoKeepsTheProgramUsable();
   void startupYesEndsTheProgram();
+  void startupDialogShowsTheLongestDetailWhole();
   void readThenLeave_data();
   void readThenLeave();
   void defaultsThenLeave_data();
@@ -128,6 +133,26 @@ void MainDialogTest::startupYesEndsTheProgram() {
   bench.dialog->show();
   QTRY_VERIFY(!bench.dialog->isVisible());
   QCOMPARE(bench.answers.seenNames(), QStringList{"StartupErrorDialog"});
+}
+
+void MainDialogTest::startupDialogShowsTheLongestDetailWhole() {
+  // Permission denied on a long by-id name, with the fix: the longest detail there is.
+  const QString detail = m2::ui::Qs(m2::OpenFailureDetail(
+      {m2::OpenError::PermissionDenied,
+       "COM1 → /dev/serial/by-id/usb-Silicon_Labs_CP2102N_USB_to_UART_Bridge_Controller_"
+       "0001a2b3c4d5e6f7a8b9c0d1e2f3a4b5-if00-port0",
+       "/dev/ttyUSB0", EACCES, "dialout", true}));
+  using Dialog = m2::setup::StartupErrorDialog;
+  Dialog dialog(Message(2), nullptr, detail);
+  const QLabel* lines = dialog.line(Dialog::kDetailLine);
+  // At least the lines the text takes broken anywhere: nothing is cut off.
+  const QRect column(0, 0, lines->width(), 1000);
+  QVERIFY(lines->height() >=
+          lines->fontMetrics().boundingRect(column, Qt::TextWrapAnywhere, detail).height());
+  const QRect question = dialog.line(Dialog::kQuestionLine)->geometry();
+  QVERIFY(lines->geometry().bottom() < question.top());
+  QVERIFY(question.bottom() < dialog.button(m2::setup::kIdOk)->y());
+  QVERIFY(dialog.rect().contains(dialog.button(m2::setup::kIdCancel)->geometry()));
 }
 
 void MainDialogTest::readThenLeave_data() {
@@ -244,7 +269,7 @@ void MainDialogTest::helpOpensTheHelpFileElseTheGuide() {
   QList<QUrl> opened;
   bool openerWorks = true;
   m2::ui::SetUrlOpener([&](const QUrl& url) {
-    opened << url;
+    opened << m2::test::BrowserLandsOn(url);
     return openerWorks;
   });
   auto* help = bench.dialog->findChild<QPushButton*>(m2::ui::ControlName(57670));
@@ -282,7 +307,7 @@ void MainDialogTest::f1OpensTheSectionOfTheWindowItIsPressedIn() {
   m2::ui::SetGuideFolder(QString::fromStdString(bench.sim.dir()));
   QStringList sections;
   m2::ui::SetUrlOpener([&](const QUrl& url) {
-    sections << url.fragment();
+    sections << m2::test::BrowserLandsOn(url).fragment();
     return true;
   });
   const auto pressF1 = [](QDialog* dialog) {
@@ -317,6 +342,9 @@ void MainDialogTest::failedSaveAtLeavingKeepsTheProgramAndThePort() {
   std::signal(SIGXFSZ, oldHandler);
   QCOMPARE(bench.answers.seenNames(), QStringList{"ExitConfirmDialog"});
   QCOMPARE(bench.dialogs.messages(), std::vector<std::string>{"設定保存ﾌｧｲﾙに書き込めません"});
+  // The file by its full path, though it is opened by its bare name, and the reason.
+  const std::string why = std::generic_category().message(EFBIG);
+  QCOMPARE(bench.dialogs.details(), std::vector{bench.file("M2SetupV100.dat") + ": " + why});
   QVERIFY(bench.dialog->isVisible());
   QCOMPARE(bench.dialog->link().connected, 1);
   QCOMPARE(bench.sim.commandLog().size(), sent);  // nothing sent to the TA

@@ -1,7 +1,9 @@
 // The shared GUI pieces on their own: the input blocker's close box, the burst waiter's
-// early return, the F1 topic of a window, and the test answerer's unexpected dialogs.
+// early return, the F1 topic of a window and its way to the browser, the test answerer's
+// unexpected dialogs, and the keyboard, font and desktop entry the programs set up.
 #include <QCloseEvent>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -14,12 +16,17 @@
 #include <cstdint>
 
 #include "support/scratch_dir.h"
+#include "ui_common/app_font.h"
+#include "ui_common/desktop_identity.h"
+#include "ui_common/focus_return.h"
 #include "ui_common/gui_burst_waiter.h"
 #include "ui_common/help_opener.h"
 #include "ui_common/input_blocker.h"
 #include "ui_common/menu_table.h"
+#include "ui_common/message_box.h"
 #include "ui_common/termination_signals.h"
 #include "ui_support/modal_answerer.h"
+#include "ui_support/stand_in_browser.h"
 
 class UiCommonTest : public QObject {
   Q_OBJECT
@@ -28,9 +35,13 @@ class UiCommonTest : public QObject {
   void inputBlockerRefusesOnlyTheCloseBox();
   void waiterReturnsAtOnceForABurstAlreadyWaiting();
   void helpTopicIsThePageThenTheWindowTheGuideHas();
+  void helpSectionSurvivesAnOpenerThatDropsIt();
   void unexpectedDialogIsReportedAtOnceWithItsTitle();
   void escapeClosesTheWindowAfterMenusOpenedWithAlt();
   void terminationSignalClosesTheOpenDialogThenLeaves();
+  void keyboardGoesBackAfterAMessageBoxAndItsQuestion();
+  void dialogFontOutlastsAThemeFont();
+  void windowsNameTheirDesktopEntries();
 };
 
 void UiCommonTest::inputBlockerRefusesOnlyTheCloseBox() {
@@ -86,6 +97,29 @@ void UiCommonTest::helpTopicIsThePageThenTheWindowTheGuideHas() {
   m2::ui::SetGuideFolder({});
 }
 
+void UiCommonTest::helpSectionSurvivesAnOpenerThatDropsIt() {
+  m2::test::ScratchDir dir;
+  const QString folder = QString::fromStdString(dir.path().string());
+  QFile guide(folder + "/Guide.html");
+  QVERIFY(guide.open(QIODevice::WriteOnly) && guide.write(R"(<h2 id="A"></h2><h2 id="B"></h2>)"));
+  guide.close();
+  qputenv("XDG_RUNTIME_DIR", folder.toUtf8());
+  m2::ui::SetGuideFolder(folder);
+  QStringList landed;
+  m2::ui::SetUrlOpener([&](const QUrl& url) {  // the desktop gets a page in the runtime folder
+    landed << m2::test::BrowserLandsOn(url).fragment();
+    return url.toLocalFile().startsWith(folder + "/orvante-m2klx/help/");
+  });
+  for (const char* section : {"A", "B", "A"})
+    QVERIFY(m2::ui::OpenHelp({{}, "Guide.html", section}));
+  m2::ui::SetUrlOpener({});
+  m2::ui::SetGuideFolder({});
+  qunsetenv("XDG_RUNTIME_DIR");
+  QCOMPARE(landed, (QStringList{"A", "B", "A"}));
+  // One page per section, rewritten when asked again.
+  QCOMPARE(QDir(folder + "/orvante-m2klx/help").entryList(QDir::Files).size(), 2);
+}
+
 void UiCommonTest::unexpectedDialogIsReportedAtOnceWithItsTitle() {
   m2::test::ModalAnswerer answers;
   QStringList reports;
@@ -138,6 +172,41 @@ void UiCommonTest::terminationSignalClosesTheOpenDialogThenLeaves() {
   QCOMPARE(leaves, 1);
   QCOMPARE(abandons, 0);
   QCOMPARE(termination.exitCode(), 128 + SIGTERM);
+}
+
+void UiCommonTest::keyboardGoesBackAfterAMessageBoxAndItsQuestion() {
+  // A failed read: its message box closes, then the question it came from right behind it.
+  m2::ui::InstallFocusReturn(*qApp);
+  QDialog main;
+  main.show();
+  QVERIFY(QTest::qWaitForWindowActive(&main));
+  QDialog question(&main);
+  question.setObjectName("question");
+  m2::test::ModalAnswerer answers;
+  answers.onShown("question", [&](QDialog* dialog) {
+    answers.expect("messageBox", 0);
+    m2::ui::ShowOkMessage(dialog, "M2Setup", "ﾊﾟｿｺﾝ通信ﾎﾟｰﾄがｵｰﾌﾟﾝできません");
+    dialog->accept();
+  });
+  question.exec();
+  QTRY_COMPARE(QApplication::activeWindow(), &main);
+}
+
+void UiCommonTest::dialogFontOutlastsAThemeFont() {
+  m2::ui::InstallDialogFont(*qApp);
+  QApplication::setFont(QFont("DejaVu Sans", 12));  // as qt6ct does after the first turn
+  QTRY_COMPARE(QApplication::font(), m2::ui::DialogFont());
+}
+
+void UiCommonTest::windowsNameTheirDesktopEntries() {
+  for (const auto& identity : {m2::ui::kSetupIdentity, m2::ui::kUpdateIdentity}) {
+    m2::ui::SetDesktopIdentity(identity);
+    QFile entry(M2_PACKAGING_DIR "/" + QGuiApplication::desktopFileName() + ".desktop");
+    QVERIFY2(entry.open(QIODevice::ReadOnly), qPrintable(entry.fileName()));
+    // X11's WM_CLASS class is the application name.
+    const QByteArray wmClass = QCoreApplication::applicationName().toUtf8();
+    QVERIFY(entry.readAll().contains("\nStartupWMClass=" + wmClass + "\n"));
+  }
 }
 
 QTEST_MAIN(UiCommonTest)

@@ -30,6 +30,7 @@
 #include "ui_common/string_resource.h"
 #include "ui_common/template_layout.h"
 #include "ui_support/modal_answerer.h"
+#include "ui_support/stand_in_browser.h"
 #include "update/update_messages.h"
 #include "update_ui/update_about_dialog.h"
 #include "update_ui/update_confirm_dialog.h"
@@ -174,7 +175,7 @@ void UpdateDialogsTest::startStateAndChoices() {
   // F1: our guide at this window's section (no M2Update.hlp here).
   QList<QUrl> opened;
   m2::ui::SetUrlOpener([&](const QUrl& url) {
-    opened << url;
+    opened << m2::test::BrowserLandsOn(url);
     return true;
   });
   QTest::keyClick(&d, Qt::Key_F1);
@@ -385,7 +386,7 @@ void UpdateDialogsTest::f1InTheProgressDialogOpensItsSection() {
   QVERIFY(progress);
   QStringList sections;
   m2::ui::SetUrlOpener([&](const QUrl& url) {
-    sections << url.fragment();
+    sections << m2::test::BrowserLandsOn(url).fragment();
     return true;
   });
   QTest::keyClick(progress, Qt::Key_F1);
