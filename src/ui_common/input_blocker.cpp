@@ -9,7 +9,7 @@ InputBlocker::InputBlocker() { QCoreApplication::instance()->installEventFilter(
 
 InputBlocker::~InputBlocker() { QCoreApplication::instance()->removeEventFilter(this); }
 
-bool InputBlocker::eventFilter(QObject*, QEvent* event) {
+bool InputBlocker::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::ShortcutOverride:
       // Claiming the key keeps the shortcut map from firing; the key press is dropped next.
@@ -31,8 +31,10 @@ bool InputBlocker::eventFilter(QObject*, QEvent* event) {
     case QEvent::TouchEnd:
       return true;
     case QEvent::Close:
-      // The window manager's close box; the program's own closes are not spontaneous.
-      if (!event->spontaneous()) return false;
+      // The window manager's close box reaches the widget as a spontaneous close. A dialog
+      // the program closes (done(), reject()) sends one to its window handle too, where it
+      // must pass, or the dialog stays open until the exchange ends.
+      if (!event->spontaneous() || !watched->isWidgetType()) return false;
       event->ignore();
       return true;
     default:

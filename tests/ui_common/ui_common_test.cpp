@@ -55,6 +55,11 @@ void UiCommonTest::inputBlockerRefusesOnlyTheCloseBox() {
   QCloseEvent programClose;  // the program's own close goes through
   QApplication::sendEvent(&window, &programClose);
   QVERIFY(programClose.isAccepted());
+  QDialog dialog;  // a dialog the program closes during an exchange (a signal's ending)
+  dialog.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+  dialog.reject();
+  QVERIFY(!dialog.isVisible());
 }
 
 void UiCommonTest::waiterReturnsAtOnceForABurstAlreadyWaiting() {
