@@ -1,0 +1,134 @@
+// Every window of M2Setup and M2Update as a screen reader finds it through QAccessible: no
+// focusable field, list or spin box without a name, no label right before such a control in
+// the tab order without being tied to it, no list row read out with tabs, no control lying in
+// a group's frame outside the group.
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include "serial/console_ui.h"
+#include "setup_ui/analog_sheet.h"
+#include "setup_ui/call_status_dialog.h"
+#include "setup_ui/charge_dialog.h"
+#include "setup_ui/com_sheet.h"
+#include "setup_ui/confirm_dialogs.h"
+#include "setup_ui/data_sheet.h"
+#include "setup_ui/dial_sheet.h"
+#include "setup_ui/flex_sheets.h"
+#include "setup_ui/line_status_dialog.h"
+#include "setup_ui/number_dialogs.h"
+#include "setup_ui/setup_about_dialog.h"
+#include "setup_ui/setup_main_dialog.h"
+#include "setup_ui/terminal_dialog.h"
+#include "support/scratch_dir.h"
+#include "ui_common/device_chooser_dialog.h"
+#include "update_ui/update_about_dialog.h"
+#include "update_ui/update_confirm_dialog.h"
+#include "update_ui/update_main_dialog.h"
+#include "update_ui/update_progress_dialog.h"
+
+using namespace m2::setup;
+using namespace m2::update_ui;
+
+namespace {
+
+using Windows = std::vector<std::unique_ptr<QWidget>>;
+
+template <class... W>
+Windows Own(std::unique_ptr<W>... windows) {
+  Windows all;
+  (all.push_back(std::move(windows)), ...);
+  return all;
+}
+
+QStringList Faults(QWidget* window) {
+  QStringList faults;
+  const auto fault = [&](QWidget* w, const QString& what) {
+    faults << window->objectName() + " " + w->objectName() + ": " + what;
+  };
+  const QLabel* label = nullptr;  // the last label, until a control follows it
+  // The focus chain holds every widget of the window, focusable or not, in tab order.
+  for (QWidget* w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain()) {
+    for (const QObject* sibling : w->parent()->children())
+      if (auto* group = qobject_cast<const QGroupBox*>(sibling); group && group != w &&
+          group->geometry().contains(w->geometry()) && w->parent() == group->parent())
+        fault(w, "in the frame of " + group->title() + " but not in the group");
+    if (auto* l = qobject_cast<QLabel*>(w)) label = l->text().isEmpty() ? nullptr : l;
+    if (qobject_cast<QAbstractButton*>(w)) label = nullptr;
+    auto* view = qobject_cast<QAbstractItemView*>(w);
+    if (!qobject_cast<QLineEdit*>(w) && !qobject_cast<QAbstractSpinBox*>(w) && !view &&
+        !qobject_cast<QComboBox*>(w) && !qobject_cast<QPlainTextEdit*>(w))
+      continue;
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+    if ((w->focusPolicy() & Qt::TabFocus) && iface->text(QAccessible::Name).isEmpty())
+      fault(w, "no name");
+    for (int row = 0; view && row < iface->childCount(); ++row)
+      if (iface->child(row)->text(QAccessible::Name).contains(u'\t')) fault(w, "a row with tabs");
+    if (label && label->buddy() != w) fault(w, "not tied to the label " + label->text());
+    label = nullptr;
+  }
+  return faults;
+}
+
+}  // namespace
+
+class AccessibilityTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void everySetupWindowSpeaks();
+  void everyUpdateWindowSpeaks();
+};
+
+void AccessibilityTest::everySetupWindowSpeaks() {
+  m2::test::ScratchDir folder;  // no settings file: the built-in defaults
+  QDir::setCurrent(QString::fromStdString(folder.path().string()));
+  m2::ConsoleDialogs dialogs{nullptr, 0};
+  SetupMainDialog main({.dialogs = &dialogs});
+  m2::CKB45mRXObj& rec = main.record();
+  m2::LinkOwner& link = main.link();
+  main.OpenTerminal();
+  const m2::SerialDevice device{"/dev/serial/by-id/usb-A", "/dev/ttyUSB0"};
+  const Windows windows = Own(
+      std::make_unique<CPSheetAnalog>(rec, link, &main),
+      std::make_unique<CPSheetAnalogP1Flex>(rec, link, &main),
+      std::make_unique<CPSheetAnalogP2Flex>(rec, link, &main),
+      std::make_unique<CPSheetData>(rec, link, &main), std::make_unique<CPSheetDial>(rec, link, &main),
+      std::make_unique<CPSheetCom>(rec, link, &main), std::make_unique<ChargeDialog>(link, &main),
+      std::make_unique<CallStatusDialog>(link, &main), std::make_unique<LineStatusDialog>(link, &main),
+      std::make_unique<SetupAboutDialog>(main, &main),
+      std::make_unique<NumberAddDialog>("識別番号", 0, &main),
+      std::make_unique<NumberChangeDialog>("短縮番号", 1, m2::EntryValues{"a", "1"}, &main),
+      std::make_unique<NumberDeleteConfirmDialog>(&main),
+      std::make_unique<StartupErrorDialog>("message", &main, "detail"),
+      std::make_unique<ExitConfirmDialog>(&main), std::make_unique<ReadConfirmDialog>(&main, nullptr, nullptr),
+      std::make_unique<DefaultsConfirmDialog>(&main, nullptr),
+      std::make_unique<m2::ui::DeviceChooserDialog>(1, std::vector{device}, &main));
+  QStringList faults = Faults(&main) + Faults(main.TerminalWindowPtr);
+  for (const auto& window : windows) faults << Faults(window.get());
+  for (const QString& fault : faults) qWarning().noquote() << fault;  // all, untruncated
+  QVERIFY(faults.isEmpty());
+}
+
+void AccessibilityTest::everyUpdateWindowSpeaks() {
+  UpdateMainDialog main{QString()};
+  const Windows windows = Own(std::make_unique<UpdateAboutDialog>("Ver. 1.00", &main),
+                              std::make_unique<UpdateConfirmDialog>(&main),
+                              std::make_unique<UpdateProgressDialog>(main.sender(), m2::UpdateRequest{}, &main),
+                              std::make_unique<m2::ui::DeviceChooserDialog>(1, std::vector<m2::SerialDevice>{}, &main));
+  QStringList faults = Faults(&main);
+  for (const auto& window : windows) faults << Faults(window.get());
+  for (const QString& fault : faults) qWarning().noquote() << fault;
+  QVERIFY(faults.isEmpty());
+}
+
+QTEST_MAIN(AccessibilityTest)
+#include "accessibility_test.moc"
