@@ -40,15 +40,6 @@ using namespace m2::update_ui;
 
 namespace {
 
-using Windows = std::vector<std::unique_ptr<QWidget>>;
-
-template <class... W>
-Windows Own(std::unique_ptr<W>... windows) {
-  Windows all;
-  (all.push_back(std::move(windows)), ...);
-  return all;
-}
-
 QStringList Faults(QWidget* window) {
   QStringList faults;
   const auto fault = [&](QWidget* w, const QString& what) {
@@ -78,6 +69,14 @@ QStringList Faults(QWidget* window) {
   return faults;
 }
 
+// Every window's faults are logged, each on its own line: a failure message would be cut short.
+bool Speak(const QList<QWidget*>& windows) {
+  QStringList faults;
+  for (QWidget* window : windows) faults << Faults(window);
+  for (const QString& fault : faults) qWarning().noquote() << fault;
+  return faults.isEmpty();
+}
+
 }  // namespace
 
 class AccessibilityTest : public QObject {
@@ -89,6 +88,7 @@ class AccessibilityTest : public QObject {
 };
 
 void AccessibilityTest::everySetupWindowSpeaks() {
+  const QString home = QDir::currentPath();
   m2::test::ScratchDir folder;  // no settings file: the built-in defaults
   QDir::setCurrent(QString::fromStdString(folder.path().string()));
   m2::ConsoleDialogs dialogs{nullptr, 0};
@@ -96,38 +96,29 @@ void AccessibilityTest::everySetupWindowSpeaks() {
   m2::CKB45mRXObj& rec = main.record();
   m2::LinkOwner& link = main.link();
   main.OpenTerminal();
-  const m2::SerialDevice device{"/dev/serial/by-id/usb-A", "/dev/ttyUSB0"};
-  const Windows windows = Own(
-      std::make_unique<CPSheetAnalog>(rec, link, &main),
-      std::make_unique<CPSheetAnalogP1Flex>(rec, link, &main),
-      std::make_unique<CPSheetAnalogP2Flex>(rec, link, &main),
-      std::make_unique<CPSheetData>(rec, link, &main), std::make_unique<CPSheetDial>(rec, link, &main),
-      std::make_unique<CPSheetCom>(rec, link, &main), std::make_unique<ChargeDialog>(link, &main),
-      std::make_unique<CallStatusDialog>(link, &main), std::make_unique<LineStatusDialog>(link, &main),
-      std::make_unique<SetupAboutDialog>(main, &main),
-      std::make_unique<NumberAddDialog>("識別番号", 0, &main),
-      std::make_unique<NumberChangeDialog>("短縮番号", 1, m2::EntryValues{"a", "1"}, &main),
-      std::make_unique<NumberDeleteConfirmDialog>(&main),
-      std::make_unique<StartupErrorDialog>("message", &main, "detail"),
-      std::make_unique<ExitConfirmDialog>(&main), std::make_unique<ReadConfirmDialog>(&main, nullptr, nullptr),
-      std::make_unique<DefaultsConfirmDialog>(&main, nullptr),
-      std::make_unique<m2::ui::DeviceChooserDialog>(1, std::vector{device}, &main));
-  QStringList faults = Faults(&main) + Faults(main.TerminalWindowPtr);
-  for (const auto& window : windows) faults << Faults(window.get());
-  for (const QString& fault : faults) qWarning().noquote() << fault;  // all, untruncated
-  QVERIFY(faults.isEmpty());
+  const QList<QWidget*> windows{
+      new CPSheetAnalog(rec, link, &main), new CPSheetAnalogP1Flex(rec, link, &main),
+      new CPSheetAnalogP2Flex(rec, link, &main), new CPSheetData(rec, link, &main),
+      new CPSheetDial(rec, link, &main), new CPSheetCom(rec, link, &main),
+      new ChargeDialog(link, &main), new CallStatusDialog(link, &main),
+      new LineStatusDialog(link, &main), new SetupAboutDialog(main, &main),
+      new NumberAddDialog("識別番号", 0, &main),
+      new NumberChangeDialog("短縮番号", 1, {"a", "1"}, &main),
+      new NumberDeleteConfirmDialog(&main), new StartupErrorDialog("message", &main, "detail"),
+      new ExitConfirmDialog(&main), new ReadConfirmDialog(&main, nullptr, nullptr),
+      new DefaultsConfirmDialog(&main, nullptr),
+      new m2::ui::DeviceChooserDialog(1, {{"/dev/serial/by-id/usb-A", "/dev/ttyUSB0"}}, &main)};
+  const bool spoken = Speak(windows + QList<QWidget*>{&main, main.TerminalWindowPtr});
+  qDeleteAll(windows);  // before the record and the link they use
+  QDir::setCurrent(home);
+  QVERIFY(spoken);
 }
 
 void AccessibilityTest::everyUpdateWindowSpeaks() {
   UpdateMainDialog main{QString()};
-  const Windows windows = Own(std::make_unique<UpdateAboutDialog>("Ver. 1.00", &main),
-                              std::make_unique<UpdateConfirmDialog>(&main),
-                              std::make_unique<UpdateProgressDialog>(main.sender(), m2::UpdateRequest{}, &main),
-                              std::make_unique<m2::ui::DeviceChooserDialog>(1, std::vector<m2::SerialDevice>{}, &main));
-  QStringList faults = Faults(&main);
-  for (const auto& window : windows) faults << Faults(window.get());
-  for (const QString& fault : faults) qWarning().noquote() << fault;
-  QVERIFY(faults.isEmpty());
+  QVERIFY(Speak({&main, new UpdateAboutDialog("Ver. 1.00", &main), new UpdateConfirmDialog(&main),
+                 new UpdateProgressDialog(main.sender(), {}, &main),
+                 new m2::ui::DeviceChooserDialog(1, {}, &main)}));
 }
 
 QTEST_MAIN(AccessibilityTest)
