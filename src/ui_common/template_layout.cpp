@@ -52,6 +52,18 @@ class TemplateGroupBox final : public QGroupBox {
                           isEnabled(), text, QPalette::WindowText);
   }
 };
+
+// A caption as a screen reader's name: "&" mnemonic markers and a trailing colon removed.
+QString SpokenCaption(const QString& caption) {
+  QString spoken;
+  for (qsizetype i = 0; i < caption.size(); ++i) {
+    if (caption[i] == u'&' && ++i == caption.size()) break;  // "&&" shows one "&"
+    spoken += caption[i];
+  }
+  while (spoken.endsWith(u'：') || spoken.endsWith(u':') || spoken.endsWith(u' ')) spoken.chop(1);
+  return spoken;
+}
+
 }  // namespace
 
 QString ControlName(int id) { return QStringLiteral("ctl%1").arg(id); }
@@ -64,16 +76,6 @@ void SetControlId(QWidget* widget, int id) {
 TemplateLayout::TemplateLayout(QWidget* host) : m_host(host), m_units(host->font()) {}
 
 void TemplateLayout::setTemplateSize(int w, int h) { m_host->setFixedSize(m_units.toPixels(w, h)); }
-
-QString SpokenCaption(const QString& caption) {
-  QString spoken;
-  for (qsizetype i = 0; i < caption.size(); ++i) {
-    if (caption[i] == u'&' && ++i == caption.size()) break;  // "&&" shows one "&"
-    spoken += caption[i];
-  }
-  while (spoken.endsWith(u'：') || spoken.endsWith(u':') || spoken.endsWith(u' ')) spoken.chop(1);
-  return spoken;
-}
 
 void TemplateLayout::placeWidget(QWidget* widget, DluRect r, int id) {
   // The screen position is the template's whether the parent is the host or a group box.

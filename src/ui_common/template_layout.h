@@ -42,8 +42,6 @@ inline constexpr Qt::WindowFlags kDialogWindowFlags =
 
 QString ControlName(int id);
 void SetControlId(QWidget* widget, int id);
-// A caption as a screen reader's name: "&" mnemonic markers and a trailing colon removed.
-QString SpokenCaption(const QString& caption);
 
 template <class T>
 T* FindControl(const QObject* root, int id) {
@@ -73,8 +71,8 @@ class TemplateLayout {
   QComboBox* addDropDown(DluRect r, int id, const QStringList& rows);
   QCheckBox* addCheck(const QString& text, DluRect r, int id);
   QRadioButton* addRadio(const QString& text, DluRect r, int id);
-  // Group boxes frame their controls from behind, as siblings: the frame at the rectangle,
-  // its title on the top line.
+  // Group boxes frame their controls from behind: the frame at the rectangle, its title on
+  // the top line; controls placed inside the rectangle afterwards become its children.
   QGroupBox* addGroup(const QString& text, DluRect r, int id = 0);
 
  private:
