@@ -1,17 +1,11 @@
 // Every window of M2Setup and M2Update as a screen reader finds it through QAccessible: no
-// focusable field, list or spin box without a name, no label right before such a control in
-// the tab order without being tied to it, no list row read out with tabs, no control lying in
-// a group's frame outside the group.
+// focusable field, list or spin box without a name, no label right before one in the tab order
+// without being tied to it, no list row read with tabs, no control in a group's frame outside it.
 #include <QAbstractButton>
-#include <QAbstractItemView>
-#include <QAbstractSpinBox>
 #include <QAccessible>
-#include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QTest>
 
 #include "serial/console_ui.h"
@@ -40,41 +34,37 @@ using namespace m2::update_ui;
 
 namespace {
 
-QStringList Faults(QWidget* window) {
-  QStringList faults;
-  const auto fault = [&](QWidget* w, const QString& what) {
-    faults << window->objectName() + " " + w->objectName() + ": " + what;
-  };
-  const QLabel* label = nullptr;  // the last label, until a control follows it
-  // The focus chain holds every widget of the window, focusable or not, in tab order.
-  for (QWidget* w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain()) {
-    for (const QObject* sibling : w->parent()->children())
-      if (auto* group = qobject_cast<const QGroupBox*>(sibling); group && group != w &&
-          group->geometry().contains(w->geometry()) && w->parent() == group->parent())
-        fault(w, "in the frame of " + group->title() + " but not in the group");
-    if (auto* l = qobject_cast<QLabel*>(w)) label = l->text().isEmpty() ? nullptr : l;
-    if (qobject_cast<QAbstractButton*>(w)) label = nullptr;
-    auto* view = qobject_cast<QAbstractItemView*>(w);
-    if (!qobject_cast<QLineEdit*>(w) && !qobject_cast<QAbstractSpinBox*>(w) && !view &&
-        !qobject_cast<QComboBox*>(w) && !qobject_cast<QPlainTextEdit*>(w))
-      continue;
-    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
-    if ((w->focusPolicy() & Qt::TabFocus) && iface->text(QAccessible::Name).isEmpty())
-      fault(w, "no name");
-    for (int row = 0; view && row < iface->childCount(); ++row)
-      if (iface->child(row)->text(QAccessible::Name).contains(u'\t')) fault(w, "a row with tabs");
-    if (label && label->buddy() != w) fault(w, "not tied to the label " + label->text());
-    label = nullptr;
-  }
-  return faults;
-}
-
-// Every window's faults are logged, each on its own line: a failure message would be cut short.
+// Logs each fault on its own line (a failure message would be cut short); true when none.
 bool Speak(const QList<QWidget*>& windows) {
-  QStringList faults;
-  for (QWidget* window : windows) faults << Faults(window);
-  for (const QString& fault : faults) qWarning().noquote() << fault;
-  return faults.isEmpty();
+  int faults = 0;
+  const auto fault = [&](const QWidget* w, const QString& what) {
+    qWarning().noquote() << w->window()->objectName() << w->objectName() << what;
+    ++faults;
+  };
+  for (QWidget* window : windows) {
+    const QLabel* label = nullptr;  // the last label, until a control follows it
+    // The focus chain holds every widget of the window, focusable or not, in tab order.
+    for (QWidget* w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain()) {
+      for (const QObject* sibling : w->parent()->children())
+        if (auto* group = qobject_cast<const QGroupBox*>(sibling);
+            group && group != w && group->geometry().contains(w->geometry()))
+          fault(w, "in the frame of " + group->title() + " but not in the group");
+      if (auto* l = qobject_cast<QLabel*>(w)) label = l->text().isEmpty() ? nullptr : l;
+      if (qobject_cast<QAbstractButton*>(w)) label = nullptr;
+      QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+      const bool list = QList{QAccessible::List, QAccessible::Tree}.contains(iface->role());
+      if (!list && !QList{QAccessible::EditableText, QAccessible::ComboBox, QAccessible::SpinBox}
+                        .contains(iface->role()))
+        continue;
+      if ((w->focusPolicy() & Qt::TabFocus) && iface->text(QAccessible::Name).isEmpty())
+        fault(w, "no name");
+      for (int row = 0; list && row < iface->childCount(); ++row)
+        if (iface->child(row)->text(QAccessible::Name).contains(u'\t')) fault(w, "a row with tabs");
+      if (label && label->buddy() != w) fault(w, "not tied to the label " + label->text());
+      label = nullptr;
+    }
+  }
+  return faults == 0;
 }
 
 }  // namespace
