@@ -46,11 +46,12 @@ ChargeDialog::ChargeDialog(LinkOwner& link, QWidget* parent) : QDialog(parent), 
     const PortRow& port = kPorts[p];
     const int y = port.top;
     layout.addGroup(QString::fromUtf8(port.group), {7, y, 191, 48});
+    // Each label just before the field it names.
     layout.addLabel(QStringLiteral("直前の通信料金"), {15, y + 13, 62, 8});
-    layout.addLabel(QStringLiteral("累積通信料金"), {15, y + 29, 62, 8});
     m_fields[LastField(p)] = AddReadOnlyField(layout, {79, y + 11, 40, 14},
                                               kFirstField + static_cast<int>(LastField(p)),
                                               Qt::AlignRight);
+    layout.addLabel(QStringLiteral("累積通信料金"), {15, y + 29, 62, 8});
     m_fields[TotalField(p)] = AddReadOnlyField(layout, {79, y + 27, 40, 14},
                                                kFirstField + static_cast<int>(TotalField(p)),
                                                Qt::AlignRight);

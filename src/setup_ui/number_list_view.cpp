@@ -11,8 +11,13 @@
 namespace m2::setup {
 
 namespace {
-QString Line(const std::string& utf8) {
-  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+// A line drawn with its tabs; a screen reader reads its columns, separated by a space.
+QListWidgetItem* LineItem(const std::string& utf8) {
+  auto* item =
+      new QListWidgetItem(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+  item->setData(Qt::AccessibleTextRole,
+                item->text().split(u'\t', Qt::SkipEmptyParts).join(u' ').simplified());
+  return item;
 }
 }  // namespace
 
@@ -31,7 +36,7 @@ NumberListView::NumberListView(ui::TemplateLayout& layout, NumberList& list, con
   m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   m_list->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-  for (const std::string& line : m_model->lines()) m_list->addItem(Line(line));
+  for (const std::string& line : m_model->lines()) m_list->addItem(LineItem(line));
   m_list->installEventFilter(this);
 
   m_add = layout.addButton(QStringLiteral("追加(&A)"), {7, 124, 50, 14}, kAddId);
@@ -84,7 +89,7 @@ void NumberListView::SetButtons(const NumberButtons& buttons) {
 
 void NumberListView::ReplaceLine(int index) {
   delete m_list->takeItem(index);
-  m_list->insertItem(index, Line(m_model->lines()[static_cast<std::size_t>(index)]));
+  m_list->insertItem(index, LineItem(m_model->lines()[static_cast<std::size_t>(index)]));
 }
 
 void NumberListView::Add() {

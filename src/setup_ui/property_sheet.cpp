@@ -87,8 +87,8 @@ void PropertySheet::addPage(PropertyPage* page) {
   // the first control of the first page focused.
   QWidget* first = nullptr;
   QWidget* last = nullptr;
-  for (QWidget* w : page->findChildren<QWidget*>()) {
-    if (w->window() != window() || !(w->focusPolicy() & Qt::TabFocus)) continue;
+  for (QWidget* w = page->nextInFocusChain(); w != page; w = w->nextInFocusChain()) {
+    if (!page->isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus)) continue;
     if (!first) first = w;
     last = w;
   }

@@ -148,11 +148,12 @@ void SetupMainDialog::OnCommand(int command) {
 void SetupMainDialog::BuildLists(QWidget* client) {
   ui::TemplateLayout layout(client);
   layout.setTemplateSize(kTemplateWidth, kTemplateHeight);
+  // Each heading just before its list, which it names; the lists keep their tab order.
   layout.addLabel(QStringLiteral("ﾀｰﾐﾅﾙ ｱﾀﾞﾌﾟﾀの設定："), {7, 7, 80, 8});
-  layout.addLabel(QStringLiteral("ﾀｰﾐﾅﾙ ｱﾀﾞﾌﾟﾀの状態："), {129, 7, 80, 8});
-  layout.addLabel(QStringLiteral("ﾊﾟｿｺﾝの設定："), {7, 98, 55, 8});
   TaSettingsList = MakeList(layout, {7, 17, 112, 75}, kTaSettingsListId, kTaSettingsRows);
+  layout.addLabel(QStringLiteral("ﾊﾟｿｺﾝの設定："), {7, 98, 55, 8});
   PcSettingsList = MakeList(layout, {7, 108, 112, 48}, kPcSettingsListId, kPcSettingsRows);
+  layout.addLabel(QStringLiteral("ﾀｰﾐﾅﾙ ｱﾀﾞﾌﾟﾀの状態："), {129, 7, 80, 8});
   TaStatusList = MakeList(layout, {129, 17, 112, 75}, kTaStatusListId, kTaStatusRows);
   for (QListWidget* list : {TaSettingsList, PcSettingsList, TaStatusList})
     list->viewport()->installEventFilter(this);

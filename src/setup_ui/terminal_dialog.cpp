@@ -21,6 +21,7 @@ TerminalDialog::TerminalDialog(SetupMainDialog& main, TerminalFeed& feed)
   ui::TemplateLayout layout(this);
   layout.setTemplateSize(187, 146);
   layout.place(m_edit, {7, 7, 173, 109}, kEditId);
+  m_edit->setAccessibleName(windowTitle());  // the window's only caption
   QPushButton* ok = layout.addButton(QStringLiteral("OK"), {68, 125, 50, 14}, kOkId);
   ok->setAutoDefault(false);
   connect(ok, &QPushButton::clicked, this, &TerminalDialog::reject);

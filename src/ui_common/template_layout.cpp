@@ -1,7 +1,9 @@
 #include "ui_common/template_layout.h"
 
 #include <algorithm>
+#include <utility>
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -50,6 +52,18 @@ class TemplateGroupBox final : public QGroupBox {
                           isEnabled(), text, QPalette::WindowText);
   }
 };
+
+// A caption as a screen reader's name: "&" mnemonic markers and a trailing colon removed.
+QString SpokenCaption(const QString& caption) {
+  QString spoken;
+  for (qsizetype i = 0; i < caption.size(); ++i) {
+    if (caption[i] == u'&' && ++i == caption.size()) break;  // "&&" shows one "&"
+    spoken += caption[i];
+  }
+  while (spoken.endsWith(u'：') || spoken.endsWith(u':') || spoken.endsWith(u' ')) spoken.chop(1);
+  return spoken;
+}
+
 }  // namespace
 
 QString ControlName(int id) { return QStringLiteral("ctl%1").arg(id); }
@@ -64,9 +78,48 @@ TemplateLayout::TemplateLayout(QWidget* host) : m_host(host), m_units(host->font
 void TemplateLayout::setTemplateSize(int w, int h) { m_host->setFixedSize(m_units.toPixels(w, h)); }
 
 void TemplateLayout::placeWidget(QWidget* widget, DluRect r, int id) {
-  widget->setParent(m_host);
-  widget->setGeometry(m_units.toPixels(r));
+  // The screen position is the template's whether the parent is the host or a group box.
+  const PlacedGroup* group = groupAround(r);
+  QRect pixels = m_units.toPixels(r);
+  if (group) pixels.translate(-m_units.toPixels(group->rect).topLeft());
+  widget->setParent(group ? static_cast<QWidget*>(group->box) : m_host);
+  widget->setGeometry(pixels);
   if (id != 0) SetControlId(widget, id);
+  describe(widget, r, group);
+}
+
+const TemplateLayout::PlacedGroup* TemplateLayout::groupAround(DluRect r) const {
+  // The innermost: a group inside another comes after it.
+  for (auto it = m_groups.rbegin(); it != m_groups.rend(); ++it) {
+    const DluRect g = it->rect;
+    if (r.x >= g.x && r.y >= g.y && r.x + r.w <= g.x + g.w && r.y + r.h <= g.y + g.h) return &*it;
+  }
+  return nullptr;
+}
+
+void TemplateLayout::describe(QWidget* widget, DluRect r, const PlacedGroup* group) {
+  if (auto* label = qobject_cast<QLabel*>(widget)) {
+    m_caption = label;
+    m_rowControl.reset();
+    return;
+  }
+  if (qobject_cast<QGroupBox*>(widget)) return;
+  QLabel* caption = std::exchange(m_caption, nullptr);
+  if (qobject_cast<QAbstractButton*>(widget)) return;  // it carries its own text
+
+  QString name;
+  if (caption) {
+    caption->setBuddy(widget);
+    name = SpokenCaption(caption->text());
+    m_rowControl = NamedControl{r, name};
+  } else if (m_rowControl && r.y < m_rowControl->rect.y + m_rowControl->rect.h &&
+             m_rowControl->rect.y < r.y + r.h) {
+    name = m_rowControl->name;
+  } else if (group) {
+    name = SpokenCaption(group->box->title());
+  }
+  // A drop-down's name is its value on this platform; readers find its label by the relation.
+  if (!name.isEmpty() && !qobject_cast<QComboBox*>(widget)) widget->setAccessibleName(name);
 }
 
 QLabel* TemplateLayout::addLabel(const QString& text, DluRect r, int id) {
@@ -107,6 +160,7 @@ QRadioButton* TemplateLayout::addRadio(const QString& text, DluRect r, int id) {
 QGroupBox* TemplateLayout::addGroup(const QString& text, DluRect r, int id) {
   auto* group = place(new TemplateGroupBox(text), r, id);
   group->lower();
+  m_groups.push_back({group, r});
   return group;
 }
 

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <utility>
 
 #include "ui_common/message_box.h"
 #include "ui_common/template_layout.h"
@@ -67,8 +68,9 @@ void UpdateProgressDialog::reject() {
 }
 
 void UpdateProgressDialog::apply(const ShownProgress& shown) {
-  m_message->setText(shown.message);
-  m_percent->setText(shown.percentText);
+  // A field is set only when its text changes: every setting is a change a screen reader hears.
+  for (auto [field, text] : {std::pair{m_message, shown.message}, {m_percent, shown.percentText}})
+    if (field->text() != text) field->setText(text);
   m_button->setText(shown.buttonText);
   m_bar->setValue(shown.percent);
 }

@@ -15,6 +15,8 @@ class QPushButton;
 namespace m2::update_ui {
 
 class UpdateProgressDialog final : public QDialog {
+  Q_OBJECT  // the main dialog finds its progress dialogs by type (findChildren)
+
  public:
   static constexpr int kButton = 1;  // the dialog's OK button: "中止" or "終了"
   static constexpr int kMessageField = 1101;
