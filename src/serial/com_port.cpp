@@ -13,6 +13,7 @@
 #include <cstdlib>
 
 #include "serial/com_naming.h"
+#include "serial/device_holders.h"
 #include "serial/port_tables.h"
 
 namespace m2 {
@@ -57,16 +58,21 @@ std::string CeTrace(unsigned value) {
 std::string ResolveComDevice(int portNumber) { return ResolveCom(portNumber).openPath; }
 
 OpenError OpenComDevice(ComPortInfo& port, const std::string& devicePath, OpenFailure* failure) {
-  auto fail = [&](OpenError cause, int error, pid_t lockHolder = 0) {
+  auto fail = [&](OpenError cause, int error, pid_t holder = 0) {
     if (failure) {
       failure->cause = cause;
       if (failure->name.empty()) failure->name = devicePath;
       failure->path = devicePath;
       failure->sysError = error;
-      ExplainOpenFailure(*failure, lockHolder);
+      ExplainOpenFailure(*failure, holder);
     }
     return cause;
   };
+  // A program that takes no lock (minicom, ModemManager's probe) would read our bytes. It
+  // is looked for before the device is opened, so that its line is left untouched.
+  struct stat node{};
+  if (::stat(devicePath.c_str(), &node) == 0 && S_ISCHR(node.st_mode))
+    if (const pid_t holder = CompetingHolder(node)) return fail(OpenError::Busy, 0, holder);
   UniqueFd fd(::open(devicePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
   if (!fd) {
     const int error = errno;

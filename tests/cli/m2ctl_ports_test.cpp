@@ -9,6 +9,7 @@
 
 #include "support/run_program.h"
 #include "support/sim_process.h"
+#include "update/child_process.h"
 
 namespace m2 {
 namespace {
@@ -62,6 +63,25 @@ TEST(M2ctlPorts, MissingDeviceIsNamedAtOnce) {
   r = RunProgram({BinPath("m2ctl"), "--port", "2", "identify"}, sim.dir());
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_THAT(r.err, HasSubstr("COM2 → " + gone + ": ﾃﾞﾊﾞｲｽがありません"));
+}
+
+// A program holding the port without any lock (as minicom does) is found and named. The
+// simulator holds the pty's master side and its slave: it is the other end, no competitor.
+TEST(M2ctlPorts, HolderWithoutALockIsRefusedAndNamed) {
+  SimProcess sim;
+  const std::string pty = fs::read_symlink(sim.linkPath()).string();
+  test::ChildProcess holder({"sh", "-c", "exec 3<>\"$0\"; echo \"holder $$.\" >&2; exec sleep 60", pty},
+                            sim.dir());
+  ASSERT_TRUE(holder.waitForText("."));
+  const std::string pid = holder.err().substr(7, holder.err().find('.') - 7);
+  auto r = RunProgram({BinPath("m2ctl"), "identify"}, sim.dir());
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_THAT(r.err, HasSubstr("ﾊﾟｿｺﾝ通信ﾎﾟｰﾄがｵｰﾌﾟﾝできません\nCOM1 → " + pty +
+                               ": 他のﾌﾟﾛｸﾞﾗﾑが使用中です (PID " + pid + " "));
+  holder.signal(SIGKILL);
+  holder.wait();
+  r = RunProgram({BinPath("m2ctl"), "identify"}, sim.dir());
+  EXPECT_EQ(r.exitCode, 0) << r.err;
 }
 
 }  // namespace
