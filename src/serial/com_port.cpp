@@ -47,6 +47,9 @@ void DisableClosingWait(int fd) {
   ::ioctl(fd, TIOCSSERIAL, &ss);
 }
 
+// The errors of a device that is no longer there: unplugged, or a pty whose master closed.
+bool GoneError(int error) { return error == EIO || error == ENXIO || error == ENODEV; }
+
 }  // namespace
 
 std::string CeTrace(unsigned value) {
@@ -193,9 +196,10 @@ int ReadComPort(ComPortInfo& port, std::uint8_t* dst, int maxCount, const TraceF
   // or EAGAIN when it holds nothing, so no count is asked for first.
   ssize_t got = ::read(fd, dst, static_cast<size_t>(maxCount));
   if (got > 0) return static_cast<int>(got);
-  if (got == 0) return -1;
-  if (errno == EAGAIN || errno == EINTR) return 0;
-  if (errno == EIO) return -1;  // hung up: a vanished device is silent, not a line error
+  if (got < 0 && (errno == EAGAIN || errno == EINTR)) return 0;
+  port.gone = true;
+  // Hung up: a vanished device is silent, not a line error.
+  if (got == 0 || GoneError(errno)) return -1;
   if (trace && port.traceFlag == 1) trace(CeTrace(static_cast<unsigned>(errno)));
   ClearLineErrors(port, &trace);
   return -1;
@@ -217,6 +221,7 @@ int WriteComPort(ComPortInfo& port, const void* src, std::size_t count, const Tr
     }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno != EAGAIN) {
+      if (GoneError(errno)) port.gone = true;
       if (done == 0) {
         ClearLineErrors(port, &trace);
         return 0;
@@ -228,8 +233,9 @@ int WriteComPort(ComPortInfo& port, const void* src, std::size_t count, const Tr
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
     pollfd pfd{fd, POLLOUT, 0};
-    if (left.count() <= 0 || ::poll(&pfd, 1, static_cast<int>(left.count())) <= 0 ||
-        (pfd.revents & (POLLERR | POLLHUP | POLLNVAL))) {
+    const bool ready = left.count() > 0 && ::poll(&pfd, 1, static_cast<int>(left.count())) > 0;
+    if (ready && (pfd.revents & POLLHUP)) port.gone = true;
+    if (!ready || (pfd.revents & (POLLERR | POLLHUP | POLLNVAL))) {
       // Write time-out: reported as an error after waiting, like a failed completion.
       if (trace && port.traceFlag == 1) trace(CeTrace(static_cast<unsigned>(ETIMEDOUT)));
       ClearLineErrors(port, &trace);
