@@ -3,11 +3,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "support/run_program.h"
+#include "support/scratch_dir.h"
 #include "support/sim_process.h"
 #include "update/child_process.h"
 
@@ -82,6 +86,38 @@ TEST(M2ctlPorts, HolderWithoutALockIsRefusedAndNamed) {
   holder.wait();
   r = RunProgram({BinPath("m2ctl"), "identify"}, sim.dir());
   EXPECT_EQ(r.exitCode, 0) << r.err;
+}
+
+// Under a Japanese locale the system's reasons come in Japanese, as in the windows; what
+// scripts read (JSON, numbers) stays as it is.
+TEST(M2ctlPorts, SystemReasonsInTheUsersLanguage) {
+  test::ScratchDir locales;  // LOCPATH: the locale need not be installed
+  ASSERT_EQ(std::system(("localedef -i ja_JP -f UTF-8 " + locales.file("ja_JP.UTF-8")).c_str()), 0)
+      << "needs the locales package";
+  ::setenv("LOCPATH", locales.path().c_str(), 1);
+  const locale_t ja = ::newlocale(LC_ALL_MASK, "ja_JP.UTF-8", nullptr);
+  ASSERT_TRUE(ja);
+  const std::string reason = ::strerror_l(ENOENT, ja);
+  ::freelocale(ja);
+  ASSERT_NE(reason, "No such file or directory") << "needs libc-l10n";
+
+  SimProcess sim({"--total-charge", "1=1234567"});
+  const auto run = [&sim](const char* locale, std::vector<std::string> args) {
+    ::setenv("LC_ALL", locale, 1);
+    args.insert(args.begin(), BinPath("m2ctl"));
+    const auto r = RunProgram(args, sim.dir());
+    ::unsetenv("LC_ALL");
+    return r;
+  };
+  EXPECT_THAT(run("ja_JP.UTF-8", {"--device", sim.file("unplugged"), "identify"}).err,
+              HasSubstr(": ﾃﾞﾊﾞｲｽがありません (" + reason + ")"));
+  ASSERT_EQ(run("C", {"read"}).exitCode, 0);
+  for (const std::vector<std::string> args : {std::vector<std::string>{"show", "--json"}, {"charges"}}) {
+    const std::string inC = run("C", args).out;
+    EXPECT_FALSE(inC.empty());
+    EXPECT_EQ(run("ja_JP.UTF-8", args).out, inC);
+  }
+  ::unsetenv("LOCPATH");
 }
 
 }  // namespace
