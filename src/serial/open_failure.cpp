@@ -87,8 +87,11 @@ void ExplainOpenFailure(OpenFailure& failure, pid_t knownHolder) {
 
 std::string OpenFailureDetail(const OpenFailure& failure) {
   if (failure.cause == OpenError::None) return {};
-  std::string line =
-      failure.name + ": " + kCauseTexts[static_cast<std::size_t>(failure.cause)].text;
+  return failure.name + ": " + OpenFailureReason(failure);
+}
+
+std::string OpenFailureReason(const OpenFailure& failure) {
+  std::string line = kCauseTexts[static_cast<std::size_t>(failure.cause)].text;
   // The system's own words too: they are what people search for.
   if (failure.sysError != 0) line += std::string(" (") + std::strerror(failure.sysError) + ")";
   switch (failure.cause) {

@@ -28,7 +28,9 @@ struct OpenFailure {
 // knownHolder: the PID a live lock file (or the walk of /proc) named, 0 when none did.
 void ExplainOpenFailure(OpenFailure& failure, pid_t knownHolder = 0);
 
-// The detail line; empty for OpenError::None.
+// The detail line, "name: reason"; empty for OpenError::None.
 std::string OpenFailureDetail(const OpenFailure& failure);
+// The reason alone: the cause, the system's words and what can be done.
+std::string OpenFailureReason(const OpenFailure& failure);
 
 }  // namespace m2

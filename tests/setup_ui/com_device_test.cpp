@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -93,6 +94,29 @@ class ComDeviceTest : public QObject {
     QVERIFY(!fs::is_symlink("COM3"));
     QCOMPARE(answers.seen().back().text, QStringLiteral("COM3 はﾘﾝｸではないので置き換えません"));
     QCOMPARE(label->toolTip(), QStringLiteral("COM3"));
+  }
+
+  // Undetected devices are typed; the field says why a path cannot be linked.
+  void chooserTakesATypedCharacterDevice() {
+    m2::ui::SetSerialDeviceSource([] { return std::vector<m2::SerialDevice>{}; });
+    std::ofstream("notes.txt") << "notes";
+    m2::update_ui::UpdateMainDialog updater;
+    QStringList problems;
+    m2::test::ModalAnswerer answers;
+    answers.onShown("DeviceChooserDialog", [&problems](QDialog* chooser) {
+      auto* path = FindControl<QLineEdit>(chooser, DeviceChooserDialog::kPathEdit);
+      QCOMPARE(chooser->focusWidget(), path);  // nothing detected: the field first
+      for (const char* typed : {"missing", "notes.txt", "/dev/zero"}) {
+        path->clear();
+        QTest::keyClicks(path, typed);
+        QTest::keyClick(path, Qt::Key_Return);
+        problems << FindControl<QLabel>(chooser, DeviceChooserDialog::kPathProblem)->text();
+      }
+    });
+    FindControl<QPushButton>(&updater, ComDeviceRow::kChooseButton)->click();
+    QCOMPARE(problems, (QStringList{"ﾃﾞﾊﾞｲｽがありません (No such file or directory)",
+                                    "ｼﾘｱﾙﾃﾞﾊﾞｲｽではありません", ""}));
+    QCOMPARE(QString::fromStdString(fs::read_symlink("COM1").string()), QStringLiteral("/dev/zero"));
   }
 
  private:
