@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -57,6 +58,7 @@ DeviceChooserDialog::DeviceChooserDialog(int portNumber, std::vector<SerialDevic
   });
   // A typed path is no longer the chosen row.
   connect(m_path, &QLineEdit::textEdited, this, [this] { m_list->setCurrentItem(nullptr); });
+  m_list->installEventFilter(this);
   connect(m_list, &QTreeWidget::itemActivated, this, &DeviceChooserDialog::accept);
   connect(m_ok, &QPushButton::clicked, this, &DeviceChooserDialog::accept);
   connect(cancel, &QPushButton::clicked, this, &DeviceChooserDialog::reject);
@@ -66,6 +68,19 @@ DeviceChooserDialog::DeviceChooserDialog(int portNumber, std::vector<SerialDevic
   } else {
     m_path->setFocus();
   }
+}
+
+bool DeviceChooserDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_list && event->type() == QEvent::KeyPress) {
+    const QString text = static_cast<QKeyEvent*>(event)->text();
+    if (text == QStringLiteral("/") || text == QStringLiteral(".")) {
+      m_list->setCurrentItem(nullptr);
+      m_path->setText(text);
+      m_path->setFocus();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 std::string DeviceChooserDialog::checkedTarget() {

@@ -30,6 +30,10 @@ class DeviceChooserDialog final : public QDialog {
 
   void accept() override;
 
+ protected:
+  // A path typed while the list has the keyboard goes to the path field.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   // The field's device, or empty after saying why it cannot be linked.
   std::string checkedTarget();

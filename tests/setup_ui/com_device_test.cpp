@@ -96,19 +96,24 @@ class ComDeviceTest : public QObject {
     QCOMPARE(label->toolTip(), QStringLiteral("COM3"));
   }
 
-  // Undetected devices are typed; the field says why a path cannot be linked.
+  // Undetected devices are typed (a "/" typed over the list starts a path); the field says
+  // why a path cannot be linked.
   void chooserTakesATypedCharacterDevice() {
-    m2::ui::SetSerialDeviceSource([] { return std::vector<m2::SerialDevice>{}; });
+    m2::ui::SetSerialDeviceSource([] {
+      return std::vector<m2::SerialDevice>{{"/dev/null", "/dev/null", m2::SerialKind::Usb, "", "", ""}};
+    });
     std::ofstream("notes.txt") << "notes";
     m2::update_ui::UpdateMainDialog updater;
     QStringList problems;
     m2::test::ModalAnswerer answers;
-    answers.onShown("DeviceChooserDialog", [&problems](QDialog* chooser) {
+    answers.onShown("DeviceChooserDialog", [this, &problems](QDialog* chooser) {
+      auto* list = FindControl<QTreeWidget>(chooser, DeviceChooserDialog::kDeviceList);
       auto* path = FindControl<QLineEdit>(chooser, DeviceChooserDialog::kPathEdit);
-      QCOMPARE(chooser->focusWidget(), path);  // nothing detected: the field first
-      for (const char* typed : {"missing", "notes.txt", "/dev/zero"}) {
-        path->clear();
-        QTest::keyClicks(path, typed);
+      QCOMPARE(path->text(), QStringLiteral("/dev/null"));  // the chosen row
+      for (const std::string& typed : {m_dir->file("missing"), m_dir->file("notes.txt"), std::string("/dev/zero")}) {
+        list->setFocus();
+        QTest::keyClick(list, '/');
+        QTest::keyClicks(path, QString::fromStdString(typed.substr(1)));
         QTest::keyClick(path, Qt::Key_Return);
         problems << FindControl<QLabel>(chooser, DeviceChooserDialog::kPathProblem)->text();
       }
