@@ -293,7 +293,7 @@ TEST_F(SenderTest, DeviceGoneEndsTheUpdateWithThePhasesMessage) {
     row.reach(*this);
     if (!link.gone) sender->DeviceGone();
     ASSERT_TRUE(local.waitFor(kEventFailed));
-    EXPECT_EQ(local.events().back(), (Event{7, row.code}));
+    EXPECT_EQ(std::ranges::count(local.events(), Event{7, row.code}), 1);  // event 2 may come later
     EXPECT_EQ(sender->FailureDetail(), row.detail);
     sender->Stop();
   }
