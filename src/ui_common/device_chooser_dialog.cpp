@@ -90,7 +90,7 @@ std::string DeviceChooserDialog::checkedTarget() {
   const std::string target = found ? found->path : typed;
   const OpenFailure problem = CheckLinkTarget(target);
   if (problem.cause == OpenError::None) return target;
-  const QString reason = QString::fromLocal8Bit(OpenFailureReason(problem));
+  const QString reason = Qs(OpenFailureReason(problem));
   m_problem->setText(m_problem->fontMetrics().elidedText(reason, Qt::ElideRight, m_problem->width()));
   m_problem->setToolTip(reason);
   m_path->setFocus();

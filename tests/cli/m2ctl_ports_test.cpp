@@ -3,9 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -95,11 +93,6 @@ TEST(M2ctlPorts, SystemReasonsInTheUsersLanguage) {
   ASSERT_EQ(std::system(("localedef -i ja_JP -f UTF-8 " + locales.file("ja_JP.UTF-8")).c_str()), 0)
       << "needs the locales package";
   ::setenv("LOCPATH", locales.path().c_str(), 1);
-  const locale_t ja = ::newlocale(LC_ALL_MASK, "ja_JP.UTF-8", nullptr);
-  ASSERT_TRUE(ja);
-  const std::string reason = ::strerror_l(ENOENT, ja);
-  ::freelocale(ja);
-  ASSERT_NE(reason, "No such file or directory") << "needs libc-l10n";
 
   SimProcess sim({"--total-charge", "1=1234567"});
   const auto run = [&sim](const char* locale, std::vector<std::string> args) {
@@ -109,8 +102,9 @@ TEST(M2ctlPorts, SystemReasonsInTheUsersLanguage) {
     ::unsetenv("LC_ALL");
     return r;
   };
+  // ENOENT in glibc's Japanese (libc-l10n).
   EXPECT_THAT(run("ja_JP.UTF-8", {"--device", sim.file("unplugged"), "identify"}).err,
-              HasSubstr(": ﾃﾞﾊﾞｲｽがありません (" + reason + ")"));
+              HasSubstr(": ﾃﾞﾊﾞｲｽがありません (そのようなファイルやディレクトリはありません)"));
   ASSERT_EQ(run("C", {"read"}).exitCode, 0);
   for (const std::vector<std::string> args : {std::vector<std::string>{"show", "--json"}, {"charges"}}) {
     const std::string inC = run("C", args).out;
