@@ -266,39 +266,6 @@ TEST_F(SenderTest, TimeoutsByStateAndBoundary) {
   }
 }
 
-// No clock moves: a vanished device ends the update at once, with its phase's message.
-TEST_F(SenderTest, DeviceGoneEndsTheUpdateWithThePhasesMessage) {
-  const std::string gone(kDeviceGoneText), unknown = gone + "。" + std::string(kOutcomeUnknownText);
-  struct Row {
-    const char* name;
-    std::function<void(SenderTest&)> reach;
-    int code;
-    const std::string& detail;
-  };
-  const std::vector<Row> rows = {
-      {"waiting for the start", [](SenderTest&) {}, kCodeNoAnswer, gone},
-      {"sending", [](SenderTest& t) { t.rx(x::C); }, kCodeWriteFailed, gone},
-      {"a write finds it gone", [](SenderTest& t) { t.link.failWrites = t.link.gone = true, t.rx(x::C); },
-       kCodeWriteFailed, gone},
-      {"EOT sent", [](SenderTest& t) { t.rx(x::C), t.rx(x::ACK), t.rx(x::ACK); }, kCodeWriteFailed, unknown},
-      {"EOT acknowledged", [](SenderTest& t) { t.rx(x::C), t.rx(x::ACK), t.rx(x::ACK), t.rx(x::ACK); },
-       kCodeNoAnswer, unknown},
-  };
-  file = std::make_unique<test::TempFile>(test::Pattern(2000));  // two blocks
-  for (const auto& row : rows) {
-    SCOPED_TRACE(row.name);
-    test::RecordingOwner local{senderPtr};
-    link.failWrites = link.gone = false;
-    ASSERT_EQ(sender->StartUpdate(1, {file->path()}, &local), 0);
-    row.reach(*this);
-    if (!link.gone) sender->DeviceGone();
-    ASSERT_TRUE(local.waitFor(kEventFailed));
-    EXPECT_EQ(std::ranges::count(local.events(), Event{7, row.code}), 1);  // event 2 may come later
-    EXPECT_EQ(sender->FailureDetail(), row.detail);
-    sender->Stop();
-  }
-}
-
 TEST_F(SenderTest, FlashWaitTicksEvery1200msAndEndsWith52After90s) {
   sendAllBlocks(10);
   rx(x::ACK);

@@ -182,7 +182,7 @@ TEST(M2ctlUpdate, InterruptActsAsTheAbortButton) {
 }
 
 // The TA's end of the line closing (the adapter pulled) ends the update at once, with the
-// message of the phase and the detail line.
+// message of the phase and the detail line: waiting, sending, writing its flash ROM.
 TEST(M2ctlUpdate, VanishedDeviceEndsTheUpdateAtOnce) {
   struct Row {
     std::vector<std::string> simArgs;
@@ -191,6 +191,7 @@ TEST(M2ctlUpdate, VanishedDeviceEndsTheUpdateAtOnce) {
     std::string detail;
   };
   const std::vector<Row> rows = {
+      {{"--no-start"}, "ｵﾙﾊﾞﾝﾃM-2KLXからの応答を待っています", kCodeNoAnswer, ": ﾃﾞﾊﾞｲｽが切断されました\n"},
       {{"--ack-delay-ms", "20"}, "ﾀﾞｳﾝﾛｰﾄﾞﾌｧｲﾙを転送しています", kCodeWriteFailed,
        ": ﾃﾞﾊﾞｲｽが切断されました\n"},
       {{"--verdict-delay-ms", "60000"}, "FROMに書き込みしています", kCodeNoAnswer,

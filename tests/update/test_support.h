@@ -93,7 +93,6 @@ class FakeLink final : public SenderLink {
     return 1;
   }
   void setDataWindow(RxChunkObserver* w) override { window = w; }
-  bool deviceGone() const override { return gone; }
 
   std::vector<Bytes> frames() {
     std::lock_guard g(m_mutex);
@@ -125,7 +124,6 @@ class FakeLink final : public SenderLink {
 
   std::atomic<bool> failOpen{false};
   std::atomic<bool> failWrites{false};
-  std::atomic<bool> gone{false};
   std::atomic<RxChunkObserver*> window{nullptr};
 
  private:
