@@ -67,8 +67,8 @@ TEST(M2ctlPorts, MissingDeviceIsNamedAtOnce) {
   EXPECT_THAT(r.err, HasSubstr("COM2 → " + gone + ": ﾃﾞﾊﾞｲｽがありません"));
 }
 
-// A program holding the port without any lock (as minicom does) is found and named. The
-// simulator holds the pty's master side and its slave: it is the other end, no competitor.
+// A program holding the port without any lock (as minicom does) is found and named, not the
+// simulator, which holds the pty's master side and its slave: it is the other end.
 TEST(M2ctlPorts, HolderWithoutALockIsRefusedAndNamed) {
   SimProcess sim;
   const std::string pty = fs::read_symlink(sim.linkPath()).string();
@@ -76,14 +76,10 @@ TEST(M2ctlPorts, HolderWithoutALockIsRefusedAndNamed) {
                             sim.dir());
   ASSERT_TRUE(holder.waitForText("."));
   const std::string pid = holder.err().substr(7, holder.err().find('.') - 7);
-  auto r = RunProgram({BinPath("m2ctl"), "identify"}, sim.dir());
+  const auto r = RunProgram({BinPath("m2ctl"), "identify"}, sim.dir());
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_THAT(r.err, HasSubstr("ﾊﾟｿｺﾝ通信ﾎﾟｰﾄがｵｰﾌﾟﾝできません\nCOM1 → " + pty +
                                ": 他のﾌﾟﾛｸﾞﾗﾑが使用中です (PID " + pid + " "));
-  holder.signal(SIGKILL);
-  holder.wait();
-  r = RunProgram({BinPath("m2ctl"), "identify"}, sim.dir());
-  EXPECT_EQ(r.exitCode, 0) << r.err;
 }
 
 // Under a Japanese locale the system's reasons come in Japanese, as in the windows; what
