@@ -48,6 +48,26 @@ step cmp <(head -c 102400 received.dlf) image.dlf
 echo "received image matches the download file"
 
 echo
+echo "== The adapter pulled during an update: noticed at once, in the transfer and in the flash write"
+# pulled WHEN ARGS...: kills the simulated TA once its log shows WHEN.
+pulled() {
+  local when=$1
+  shift
+  : >"$work/commands.log"
+  sim_start --xmodem "$@" >/dev/null
+  printf '\n\033[1m$ %s\033[0m   (the TA gone at "%s")\n' "m2ctl update image.dlf" "$when"
+  "$bin/m2ctl" update image.dlf &
+  local ctl=$!
+  for _ in $(seq 200); do grep -qx "$when" "$work/commands.log" && break; sleep 0.05; done
+  kill -9 "$sim_pid"
+  wait "$sim_pid" 2>/dev/null || true
+  sim_pid=""
+  wait "$ctl" || echo "(exit status $?)"
+}
+pulled "block 40" --ack-delay-ms 20
+pulled "EOT" --verdict-delay-ms 60000
+
+echo
 echo "== Serial ports: what COM1 to COM4 open, and linking a device to COM1"
 sim_link=sim-pty sim_start
 sim_link=""

@@ -58,3 +58,39 @@ keys Return
 window_wait "$caption"
 keys Escape
 app_wait_exit M2Update
+
+echo "== M2Update: a device typed into the chooser, then the adapter pulled during the update"
+rm -f COM1 COM2
+sim_link=sim-pty sim_start --xmodem --out received.bin --ack-delay-ms 25
+sim_link=""
+app_start M2Update
+window_wait "$caption"
+type_text "$work/firmware.dlf"
+keys alt+d
+window_wait "ﾃﾞﾊﾞｲｽの選択"
+# Typed over the list, a path goes to the path field.
+type_text "/dev/pts/none"
+keys Return
+shot update-chooser-typed-path
+keys ctrl+a
+type_text "$(readlink sim-pty)"
+keys Return
+window_gone "ﾃﾞﾊﾞｲｽの選択"
+window_wait "$caption"
+keys alt+v
+window_wait "ﾊﾞ-ｼﾞｮﾝｱｯﾌﾟ:確認"
+keys Return
+window_wait "$progress"
+log_wait "block 40"
+kill -9 "$sim_pid"
+wait "$sim_pid" 2>/dev/null || true
+sim_pid=""
+sleep 1
+shot update-device-gone
+keys Return
+window_wait "$progress"
+keys Return
+window_gone "$progress"
+window_wait "$caption"
+keys Escape
+app_wait_exit M2Update

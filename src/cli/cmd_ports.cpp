@@ -1,9 +1,6 @@
 // ports: what COM1 to COM4 open now and which serial devices this machine has; ports link
 // makes a COM number open one of them (the COM<n> link in the working folder).
-#include <sys/stat.h>
-
 #include <cctype>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -90,10 +87,9 @@ int RunLink(const std::string& port, const std::string& device) {
   const std::vector<SerialDevice> devices = Detected();
   const SerialDevice* found = FindSerialDevice(devices, device);
   const std::string target = found ? found->path : device;
-  struct stat st{};
-  if (::stat(target.c_str(), &st) != 0) {
-    std::fprintf(stderr, "%s: %s (see m2ctl ports for the detected devices)\n", target.c_str(),
-                 std::strerror(errno));
+  if (const OpenFailure problem = CheckLinkTarget(target); problem.cause != OpenError::None) {
+    std::fprintf(stderr, "%s (see m2ctl ports for the detected devices)\n",
+                 OpenFailureDetail(problem).c_str());
     return kExitFailure;
   }
   const LinkOutcome outcome = MakeComLink(n, target);

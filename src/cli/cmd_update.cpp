@@ -117,8 +117,9 @@ bool IsOutcome(ProgressState s) {
          s == ProgressState::RefusedByTa || s == ProgressState::Error;
 }
 
-int Finish(ConsoleProgressView& view, ProgressState outcome, const std::string& message) {
-  view.note(message);
+int Finish(ConsoleProgressView& view, ProgressState outcome, const UpdateProgress& progress) {
+  view.note(progress.message());
+  if (const std::string detail = progress.detail(); !detail.empty()) view.note(detail);
   return outcome == ProgressState::Done ? kExitOk : kExitFailure;
 }
 
@@ -152,7 +153,7 @@ int RunUpdate(const CliContext& ctx, const std::string& path, bool noVerdict) {
         const bool button = signo == SIGINT && ++interrupts == 1;
         const ProgressState left = button ? progress.PressButton() : progress.PressEscape();
         // The outcome came first: the signal only closed the dialog.
-        if (IsOutcome(left)) return Finish(view, left, progress.message());
+        if (IsOutcome(left)) return Finish(view, left, progress);
         if (button) {
           view.note("m2ctl: aborting (Ctrl-C again stops at once)");
         } else {
@@ -171,7 +172,7 @@ int RunUpdate(const CliContext& ctx, const std::string& path, bool noVerdict) {
     }
     if (IsOutcome(state)) {
       progress.PressButton();
-      return Finish(view, state, progress.message());
+      return Finish(view, state, progress);
     }
   }
 }

@@ -1,12 +1,17 @@
 // m2ctl: the scriptable command line for the ORVANTE M-2KLX, on the same core as M2Setup
 // and M2Update. Exit status: 0 success, 1 failure (the message on stderr), 2 usage error.
 #include <CLI/CLI.hpp>
+#include <clocale>
 
 #include "cli/cli_context.h"
 #include "cli/commands.h"
 
 int main(int argc, char** argv) {
   using namespace m2::cli;
+  // The system's reasons (strerror) in the user's language, as the windows give them;
+  // numbers keep the form scripts read, whatever the locale's decimal point.
+  std::setlocale(LC_ALL, "");
+  std::setlocale(LC_NUMERIC, "C");
   CLI::App app{"m2ctl: talk to the ORVANTE M-2KLX terminal adapter"};
   app.require_subcommand(1);
   CliContext ctx;

@@ -66,6 +66,19 @@ std::string ComTargetText(int portNumber, const ComTarget& target) {
   return ComDisplayName(portNumber, target) + " (ありません)";
 }
 
+OpenFailure CheckLinkTarget(const std::string& path) {
+  OpenFailure f;
+  f.name = f.path = path;
+  struct stat st{};
+  if (::stat(path.c_str(), &st) != 0) {
+    f.sysError = errno;
+    f.cause = errno == EACCES ? OpenError::PermissionDenied : OpenError::NoDevice;
+  } else if (!S_ISCHR(st.st_mode)) {
+    f.cause = OpenError::NotSerial;
+  }
+  return f;
+}
+
 LinkOutcome MakeComLink(int portNumber, const std::string& device, const std::string& folder) {
   if (portNumber < 1 || portNumber > kPortCount || device.empty())
     return {LinkResult::Failed, EINVAL};

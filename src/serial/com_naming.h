@@ -7,6 +7,8 @@
 // file of the user's.
 #include <string>
 
+#include "serial/open_failure.h"
+
 namespace m2 {
 
 struct ComNaming {
@@ -31,6 +33,11 @@ std::string ComTargetText(int portNumber, const ComTarget& target);
 
 // The name a failure names: "COM1 → target" for a link, else the path opened.
 std::string ComDisplayName(int portNumber, const ComTarget& target);
+
+// Whether a typed path may become a COM link's target: it must exist and be a character
+// device, as every serial port is. cause None when it may; else NoDevice or
+// PermissionDenied (with the system's errno) or NotSerial, for OpenFailureReason.
+OpenFailure CheckLinkTarget(const std::string& path);
 
 enum class LinkResult { Made, Replaced, NotALink, Failed };
 

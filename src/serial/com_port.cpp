@@ -13,6 +13,7 @@
 #include <cstdlib>
 
 #include "serial/com_naming.h"
+#include "serial/device_holders.h"
 #include "serial/port_tables.h"
 
 namespace m2 {
@@ -46,6 +47,9 @@ void DisableClosingWait(int fd) {
   ::ioctl(fd, TIOCSSERIAL, &ss);
 }
 
+// The errors of a device that is no longer there: unplugged, or a pty whose master closed.
+bool GoneError(int error) { return error == EIO || error == ENXIO || error == ENODEV; }
+
 }  // namespace
 
 std::string CeTrace(unsigned value) {
@@ -57,16 +61,21 @@ std::string CeTrace(unsigned value) {
 std::string ResolveComDevice(int portNumber) { return ResolveCom(portNumber).openPath; }
 
 OpenError OpenComDevice(ComPortInfo& port, const std::string& devicePath, OpenFailure* failure) {
-  auto fail = [&](OpenError cause, int error, pid_t lockHolder = 0) {
+  auto fail = [&](OpenError cause, int error, pid_t holder = 0) {
     if (failure) {
       failure->cause = cause;
       if (failure->name.empty()) failure->name = devicePath;
       failure->path = devicePath;
       failure->sysError = error;
-      ExplainOpenFailure(*failure, lockHolder);
+      ExplainOpenFailure(*failure, holder);
     }
     return cause;
   };
+  // A program that takes no lock (minicom, ModemManager's probe) would read our bytes. It
+  // is looked for before the device is opened, so that its line is left untouched.
+  struct stat node{};
+  if (::stat(devicePath.c_str(), &node) == 0 && S_ISCHR(node.st_mode))
+    if (const pid_t holder = CompetingHolder(node)) return fail(OpenError::Busy, 0, holder);
   UniqueFd fd(::open(devicePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
   if (!fd) {
     const int error = errno;
@@ -187,9 +196,10 @@ int ReadComPort(ComPortInfo& port, std::uint8_t* dst, int maxCount, const TraceF
   // or EAGAIN when it holds nothing, so no count is asked for first.
   ssize_t got = ::read(fd, dst, static_cast<size_t>(maxCount));
   if (got > 0) return static_cast<int>(got);
-  if (got == 0) return -1;
-  if (errno == EAGAIN || errno == EINTR) return 0;
-  if (errno == EIO) return -1;  // hung up: a vanished device is silent, not a line error
+  if (got < 0 && (errno == EAGAIN || errno == EINTR)) return 0;
+  port.gone = true;
+  // Hung up: a vanished device is silent, not a line error.
+  if (got == 0 || GoneError(errno)) return -1;
   if (trace && port.traceFlag == 1) trace(CeTrace(static_cast<unsigned>(errno)));
   ClearLineErrors(port, &trace);
   return -1;
@@ -211,6 +221,7 @@ int WriteComPort(ComPortInfo& port, const void* src, std::size_t count, const Tr
     }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno != EAGAIN) {
+      if (GoneError(errno)) port.gone = true;
       if (done == 0) {
         ClearLineErrors(port, &trace);
         return 0;
@@ -222,8 +233,9 @@ int WriteComPort(ComPortInfo& port, const void* src, std::size_t count, const Tr
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
     pollfd pfd{fd, POLLOUT, 0};
-    if (left.count() <= 0 || ::poll(&pfd, 1, static_cast<int>(left.count())) <= 0 ||
-        (pfd.revents & (POLLERR | POLLHUP | POLLNVAL))) {
+    const bool ready = left.count() > 0 && ::poll(&pfd, 1, static_cast<int>(left.count())) > 0;
+    if (ready && (pfd.revents & POLLHUP)) port.gone = true;
+    if (!ready || (pfd.revents & (POLLERR | POLLHUP | POLLNVAL))) {
       // Write time-out: reported as an error after waiting, like a failed completion.
       if (trace && port.traceFlag == 1) trace(CeTrace(static_cast<unsigned>(ETIMEDOUT)));
       ClearLineErrors(port, &trace);

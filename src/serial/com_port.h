@@ -39,6 +39,10 @@ struct ComPortInfo {
   int traceFlag = 1;
   TimeoutMode timeoutMode = TimeoutMode::Setup;
 
+  // The device went away (hang-up, end of file, EIO, ENXIO or ENODEV), seen by a read or
+  // a write. Any thread.
+  std::atomic<bool> gone{false};
+
   std::string devicePath;  // as opened
   DeviceLock lock;
   std::optional<termios> savedTermios;
@@ -69,13 +73,14 @@ void CloseComDevice(ComPortInfo& port);
 void DropExclusivity(ComPortInfo& port);
 
 // Reads what is waiting, at most maxCount bytes, in one read. 0: nothing waiting. -1: the
-// device is gone (hang-up, EIO, end of file). The line errors are cleared silently before
-// the read; a read that fails traces its error number and then the line errors, as
-// "<CE-%u>".
+// device is gone (hang-up, EIO, end of file; port.gone is set). The line errors are
+// cleared silently before the read; a read that fails otherwise traces its error number
+// and then the line errors, as "<CE-%u>".
 int ReadComPort(ComPortInfo& port, std::uint8_t* dst, int maxCount, const TraceFn& trace);
 
 // 1: written (perhaps with a traced error after waiting); 0: failed at once. A failed write
-// traces its error number (if it got that far) and the line errors.
+// traces its error number (if it got that far) and the line errors; one that finds the
+// device gone sets port.gone.
 int WriteComPort(ComPortInfo& port, const void* src, std::size_t count, const TraceFn& trace);
 
 // Clears the line errors counted by the driver since the last call; traces them as

@@ -57,13 +57,15 @@ void CComThread::run(std::stop_token token) {
         port = ready[i].events;
     }
     if (closing) break;
-    if (port & EPOLLIN) {
-      if (!drainBurst()) break;
-    } else if (port & (EPOLLHUP | EPOLLERR)) {
-      break;
-    }
+    if ((port & EPOLLIN) && !drainBurst()) break;
+    // A hang-up stays reported for ever: what was left is read, then the wait ends.
+    if (port & (EPOLLHUP | EPOLLERR)) break;
   }
-  if (m_stopRequest == 0 && !token.stop_requested()) m_deviceGone = true;
+  if (m_stopRequest == 0 && !token.stop_requested()) {
+    m_port.gone = true;
+    m_deviceGone = true;
+    m_sink.onDeviceGone();
+  }
 }
 
 bool CComThread::drainBurst() {

@@ -3,8 +3,8 @@
 // drains them as one burst (everything the driver holds until a read leaves the queue
 // empty), and hands each burst to its sink, split into pieces of at most limit+1 bytes.
 // Each byte is also given to the sink's postByte on the way. A vanished device (hang-up,
-// EIO, end of file) ends the watcher: it stops reading and waits for nothing, so the owner
-// sees silence, never a spinning thread.
+// EIO, end of file) ends the watcher: it stops reading and waits for nothing, so nothing
+// spins on the hung-up descriptor, and it tells its sink once.
 #include <atomic>
 #include <cstdint>
 #include <string_view>
@@ -23,6 +23,8 @@ class BurstSink {
   virtual void handOver(const std::uint8_t* data, int length) = 0;
   virtual void postByte(std::uint8_t byte) = 0;
   virtual void trace(std::string_view text) = 0;
+  // Called on the watcher thread as it ends because the device went away.
+  virtual void onDeviceGone() {}
 };
 
 class CComThread {

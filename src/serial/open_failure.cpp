@@ -1,6 +1,5 @@
 #include "serial/open_failure.h"
 
-#include <dirent.h>
 #include <grp.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -12,8 +11,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <memory>
 #include <sstream>
+
+#include "serial/device_holders.h"
 
 namespace m2 {
 namespace {
@@ -57,31 +57,9 @@ pid_t FlockHolder(const struct stat& node) {
   return 0;
 }
 
-// A process with the device open (exclusive mode leaves no other trace); we see the
-// descriptors of our own user's processes, all of them as root.
-pid_t OpenedBy(const struct stat& node) {
-  std::unique_ptr<DIR, int (*)(DIR*)> proc(::opendir("/proc"), ::closedir);
-  if (!proc) return 0;
-  const pid_t self = ::getpid();
-  while (dirent* e = ::readdir(proc.get())) {
-    const pid_t pid = static_cast<pid_t>(std::atol(e->d_name));
-    if (pid <= 0 || pid == self) continue;
-    const std::string fdDir = "/proc/" + std::string(e->d_name) + "/fd";
-    std::unique_ptr<DIR, int (*)(DIR*)> fds(::opendir(fdDir.c_str()), ::closedir);
-    if (!fds) continue;
-    while (dirent* f = ::readdir(fds.get())) {
-      struct stat st{};
-      if (f->d_name[0] != '.' && ::stat((fdDir + "/" + f->d_name).c_str(), &st) == 0 &&
-          S_ISCHR(st.st_mode) && st.st_rdev == node.st_rdev)
-        return pid;
-    }
-  }
-  return 0;
-}
-
 }  // namespace
 
-void ExplainOpenFailure(OpenFailure& failure, pid_t lockHolder) {
+void ExplainOpenFailure(OpenFailure& failure, pid_t knownHolder) {
   struct stat node{};
   const bool found = ::stat(failure.path.c_str(), &node) == 0;
   switch (failure.cause) {
@@ -95,9 +73,9 @@ void ExplainOpenFailure(OpenFailure& failure, pid_t lockHolder) {
           node.st_gid != 0 && (node.st_mode & S_IRGRP) && (node.st_mode & S_IWGRP);
       break;
     case OpenError::Busy:
-      failure.holder = lockHolder;
+      failure.holder = knownHolder;
       if (!failure.holder && found) failure.holder = FlockHolder(node);
-      if (!failure.holder && found && S_ISCHR(node.st_mode)) failure.holder = OpenedBy(node);
+      if (!failure.holder && found && S_ISCHR(node.st_mode)) failure.holder = CompetingHolder(node);
       if (failure.holder) failure.holderName = ProgramName(failure.holder);
       break;
     case OpenError::None:
@@ -109,8 +87,11 @@ void ExplainOpenFailure(OpenFailure& failure, pid_t lockHolder) {
 
 std::string OpenFailureDetail(const OpenFailure& failure) {
   if (failure.cause == OpenError::None) return {};
-  std::string line =
-      failure.name + ": " + kCauseTexts[static_cast<std::size_t>(failure.cause)].text;
+  return failure.name + ": " + OpenFailureReason(failure);
+}
+
+std::string OpenFailureReason(const OpenFailure& failure) {
+  std::string line = kCauseTexts[static_cast<std::size_t>(failure.cause)].text;
   // The system's own words too: they are what people search for.
   if (failure.sysError != 0) line += std::string(" (") + std::strerror(failure.sysError) + ")";
   switch (failure.cause) {

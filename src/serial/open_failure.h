@@ -25,10 +25,12 @@ struct OpenFailure {
 };
 
 // Fills in the group (permission denied) or the holder (in use) from the device itself.
-// lockHolder: the PID a live lock file named, 0 when none did.
-void ExplainOpenFailure(OpenFailure& failure, pid_t lockHolder = 0);
+// knownHolder: the PID a live lock file (or the walk of /proc) named, 0 when none did.
+void ExplainOpenFailure(OpenFailure& failure, pid_t knownHolder = 0);
 
-// The detail line; empty for OpenError::None.
+// The detail line, "name: reason"; empty for OpenError::None.
 std::string OpenFailureDetail(const OpenFailure& failure);
+// The reason alone: the cause, the system's words and what can be done.
+std::string OpenFailureReason(const OpenFailure& failure);
 
 }  // namespace m2

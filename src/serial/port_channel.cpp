@@ -48,6 +48,7 @@ int PortChannel::OpenPort() {
     std::lock_guard lock(m_deviceMutex);
     if (OpenComDevice(*m_port, path, &m_lastFailure) != OpenError::None) return 0;
   }
+  m_deviceName = m_lastFailure.name.empty() ? path : m_lastFailure.name;
   m_port->openFlag = 1;
   beforeWatcherStarts();
   auto thread = std::make_unique<CComThread>(*m_port, static_cast<BurstSink&>(*this), m_burstLimit);

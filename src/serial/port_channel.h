@@ -36,7 +36,10 @@ class PortChannel : protected BurstSink {
 
   bool isPrepared() const { return m_port != nullptr; }
   bool isOpen() const { return m_port && m_port->openFlag == 1; }
-  bool deviceGone() const { return m_thread && m_thread->deviceGone(); }
+  // The device went away while open: the watcher or a write saw it.
+  bool deviceGone() const { return m_port && m_port->gone; }
+  // The open device as the user knows it: "COM1 → /dev/ttyUSB0", or the path opened.
+  const std::string& deviceName() const { return m_deviceName; }
   // Opens this path instead of resolving "COM<n>" (the CLI's --device).
   void setDeviceOverride(std::optional<std::string> path) { m_deviceOverride = std::move(path); }
   const ComPortInfo* portInfo() const { return m_port.get(); }
@@ -58,6 +61,7 @@ class PortChannel : protected BurstSink {
   std::unique_ptr<ComPortInfo> m_port;
   std::unique_ptr<CComThread> m_thread;
   OpenFailure m_lastFailure;
+  std::string m_deviceName;
 };
 
 }  // namespace m2

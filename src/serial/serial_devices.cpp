@@ -72,9 +72,11 @@ std::string DeviceTitle(const SerialDevice& device) {
 
 const SerialDevice* FindSerialDevice(const std::vector<SerialDevice>& devices,
                                      const std::string& name) {
+  // A device's own path names it before any other device's node does (a chosen row's path).
   for (const SerialDevice& d : devices)
-    if (name == d.path || name == d.node || name == BaseName(d.path) || name == BaseName(d.node))
-      return &d;
+    if (name == d.path) return &d;
+  for (const SerialDevice& d : devices)
+    if (name == d.node || name == BaseName(d.path) || name == BaseName(d.node)) return &d;
   return nullptr;
 }
 

@@ -52,7 +52,8 @@ std::vector<SerialDevice> SerialDevicesFrom(const std::vector<TtyRecord>& ttys);
 // "maker product" as far as they are known; the node's name when nothing is.
 std::string DeviceTitle(const SerialDevice& device);
 
-// The device whose path, node, or file name of either is name; null when none is.
+// The device whose path is name, else the first whose node or file name of either is;
+// null when none is.
 const SerialDevice* FindSerialDevice(const std::vector<SerialDevice>& devices,
                                      const std::string& name);
 

@@ -2,7 +2,8 @@
 // UpdateLink: the M2Update form of the serial link. RTS/CTS flow control, per-byte write
 // time-outs, and received data delivered synchronously to the data window in chunks of up
 // to 4097 bytes: at the end of every burst and whenever a burst would outgrow the buffer.
-// It remembers which owner opened it; only that owner's close closes it.
+// It remembers which owner opened it; only that owner's close closes it. A device that goes
+// away is reported to the data window at once.
 #include <atomic>
 #include <cstdint>
 
@@ -16,6 +17,8 @@ class RxChunkObserver {
   virtual ~RxChunkObserver() = default;
   // Called on the watcher thread; data[length] is a zero byte. Valid during the call only.
   virtual void onRxChunk(const std::uint8_t* data, int length) = 0;
+  // Called on the watcher thread, once, when the device has gone away.
+  virtual void onDeviceGone() {}
 };
 
 class TerminalByteObserver {
@@ -46,6 +49,9 @@ class UpdateLink : public PortChannel {
   void handOver(const std::uint8_t* data, int length) override;
   void postByte(std::uint8_t byte) override {
     if (auto* t = m_terminalWindow.load()) t->onTerminalByte(byte);
+  }
+  void onDeviceGone() override {
+    if (auto* window = m_dataWindow.load()) window->onDeviceGone();
   }
 
  private:

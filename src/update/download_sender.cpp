@@ -112,6 +112,7 @@ void DownloadSender::initTransferLocked() {
   m.receiverCancelled = false;
   m.errorReady = false;
   m.errorCode = 0;
+  m.deviceGone = m.outcomeUnknown = false;
   m.blockCounter = 0;
   m.startReplyTimerId = m.flashWaitTimerId = m.tickTimerId = 0;
   m.flashWaitTime = m.tickTime = Milliseconds{0};
@@ -160,6 +161,52 @@ void DownloadSender::SetFlashWaitTimes(Milliseconds flashWait, Milliseconds tick
   m_machine.flashWaitTime = flashWait;
   m_machine.tickTime = tick;
   wakeWorkerLocked(true);
+}
+
+void DownloadSender::DeviceGone() {
+  std::lock_guard lock(m_mutex);
+  Machine& m = m_machine;
+  if (m_stopping) return;
+  switch (m.state) {
+    case State::Idle:
+    case State::Stopped:
+    case State::CancelledByReceiver:  // its event is on its way
+      return;
+    case State::TransferFailed:
+      break;
+    case State::AwaitStart:
+    case State::TransferDone:
+      m.errorCode = kCodeNoAnswer;
+      break;
+    case State::EotSent:
+      m.errorCode = m.eotAcknowledged ? kCodeNoAnswer : kCodeWriteFailed;
+      break;
+    case State::FirstBlockSent:
+    case State::BlockSent:
+    case State::CancelRequested:
+      m.errorCode = kCodeWriteFailed;
+      break;
+  }
+  m.deviceGone = true;
+  m.outcomeUnknown = m.state == State::EotSent || m.state == State::TransferDone;
+  m.errorReady = true;
+  setStateLocked(State::TransferFailed);
+  wakeWorkerLocked(true);
+}
+
+std::string DownloadSender::FailureDetail() const {
+  bool gone = false, unknown = false;
+  {
+    std::lock_guard lock(m_mutex);
+    gone = m_machine.deviceGone;
+    unknown = m_machine.outcomeUnknown;
+  }
+  if (!gone) return {};
+  std::string detail = m_link.deviceName();
+  if (!detail.empty()) detail += ": ";
+  detail += kDeviceGoneText;
+  if (unknown) detail += "。" + std::string(kOutcomeUnknownText);
+  return detail;
 }
 
 // ---- queries

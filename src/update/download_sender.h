@@ -14,7 +14,9 @@
 // the worker while the worker is delivering.
 //
 // Errors: StartUpdate returns 0 or a code of UpdateMessageTable; all later failures reach
-// the owner as event 7 with their code (events 5 and 6 for the two cancellations).
+// the owner as event 7 with their code (events 5 and 6 for the two cancellations). A device
+// that goes away ends the update at once (DeviceGone, or a write that finds it gone) rather
+// than at the end of a timer; FailureDetail then says so beside the code's text.
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -106,6 +108,13 @@ class DownloadSender : private ClockListener {
   CancelOutcome RequestCancel();
   void StopWaiting();  // state 9: a verdict has decided, or the user gave up
   void SetFlashWaitTimes(Milliseconds flashWait, Milliseconds tick);
+  // The link's device went away. A running update fails at the next step: with code 53
+  // while blocks are being sent, 52 while waiting for the TA's start or for its flash
+  // write (the answer that can no longer come); an error already recorded keeps its code.
+  void DeviceGone();
+  // Beside the failure's code: the device gone and, once the TA had the whole file, that
+  // the update's outcome is unknown. Empty for any other failure.
+  std::string FailureDetail() const;
 
   State state() const;
   bool eotAcknowledged() const;
@@ -155,6 +164,8 @@ class DownloadSender : private ClockListener {
     int flashWaitTimerId = 0;
     int tickTimerId = 0;
     bool tickRunning = false;
+    bool deviceGone = false;
+    bool outcomeUnknown = false;  // it went after EOT: the TA may have the whole file
     Milliseconds flashWaitTime{0};
     Milliseconds tickTime{0};
     std::array<std::optional<time_point>, 5> deadlines{};  // by timer id

@@ -131,6 +131,7 @@ int DownloadSender::stepLocked(std::uint8_t byte, Notifications& out) {
   }
 
   if (result != 0 && m.errorCode == 0) m.errorCode = result;
+  if (result == kCodeWriteFailed && m_link.deviceGone()) m.deviceGone = true;
   // A frame that needed a reply could not be written and no reply timer runs: waiting
   // would never end, so the first error recorded is reported now.
   if (m_waitsWithoutTimer && m.state != State::Stopped && m.state != State::Idle) {

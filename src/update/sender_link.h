@@ -22,6 +22,10 @@ class SenderLink {
   virtual void setDataWindow(RxChunkObserver* window) = 0;
   // Why the last OpenPort failed, in one line for the user; empty when unknown.
   virtual std::string openFailureDetail() const { return {}; }
+  // The open device went away (a read or a write saw it); any thread.
+  virtual bool deviceGone() const { return false; }
+  // The open device as the user knows it ("COM1 → /dev/ttyUSB0").
+  virtual std::string deviceName() const { return {}; }
 };
 
 class SerialSenderLink final : public SenderLink {
@@ -36,6 +40,8 @@ class SerialSenderLink final : public SenderLink {
   std::string openFailureDetail() const override {
     return OpenFailureDetail(m_link.lastOpenFailure());
   }
+  bool deviceGone() const override { return m_link.deviceGone(); }
+  std::string deviceName() const override { return m_link.deviceName(); }
 
   UpdateLink& link() { return m_link; }
   void setDeviceOverride(std::optional<std::string> path) {

@@ -64,6 +64,11 @@ inline constexpr std::array<UpdateMessage, 22> UpdateMessageTable{{
 
 inline constexpr std::string_view kUnknownCodeText = "その他のｴﾗｰが発生しました";
 
+// Said beside a message, after the device's name, when the device went away during an
+// update; the second part once the TA may have had the whole file.
+inline constexpr std::string_view kDeviceGoneText = "ﾃﾞﾊﾞｲｽが切断されました";
+inline constexpr std::string_view kOutcomeUnknownText = "ﾊﾞｰｼﾞｮﾝｱｯﾌﾟの結果は分かりません";
+
 constexpr std::string_view UpdateMessageText(int code) {
   for (const auto& m : UpdateMessageTable)
     if (m.code == code) return m.text;

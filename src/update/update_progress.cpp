@@ -222,6 +222,7 @@ void UpdateProgress::onSenderEvent(int event, int code) {
       break;
     case kEventFailed:
       m_state = ProgressState::Error;
+      m_detail = m_sender.FailureDetail();
       showStatus(code);
       break;
     case kEventFlashTick:
@@ -230,6 +231,11 @@ void UpdateProgress::onSenderEvent(int event, int code) {
     default:
       break;
   }
+}
+
+void UpdateProgress::onDeviceGone() {
+  std::lock_guard lock(m_mutex);
+  if (running()) m_sender.DeviceGone();
 }
 
 // ---- display
@@ -270,7 +276,7 @@ void UpdateProgress::raisePercentTo(int target) {
 }
 
 void UpdateProgress::render() {
-  m_view.render({m_state, m_message, m_percentText, m_buttonText, m_percent});
+  m_view.render({m_state, m_message, m_percentText, m_buttonText, m_percent, m_detail});
 }
 
 // ---- queries
@@ -290,6 +296,10 @@ std::string UpdateProgress::message() const {
 std::string UpdateProgress::buttonText() const {
   std::lock_guard lock(m_mutex);
   return std::string(m_buttonText);
+}
+std::string UpdateProgress::detail() const {
+  std::lock_guard lock(m_mutex);
+  return m_detail;
 }
 int UpdateProgress::blocksPerPercent() const {
   std::lock_guard lock(m_mutex);

@@ -27,6 +27,9 @@ struct ProgressDisplay {
   std::string_view percentText;
   std::string_view buttonText;
   int percent;  // the bar, 0 to 100
+  // Beside the message, when it alone does not say what happened (the device went away);
+  // usually empty.
+  std::string_view detail;
 };
 
 // What the dialog shows. Its calls come one at a time and in order, on the thread that
@@ -74,11 +77,13 @@ class UpdateProgress final : public SenderOwner {
   int percent() const;
   std::string message() const;
   std::string buttonText() const;
+  std::string detail() const;
   int blocksPerPercent() const;
   bool closed() const;
 
   void onRxChunk(const std::uint8_t* data, int length) override;
   void onSenderEvent(int event, int code) override;
+  void onDeviceGone() override;
 
  private:
   void stepBytes(const std::uint8_t* data, int length);
@@ -103,6 +108,7 @@ class UpdateProgress final : public SenderOwner {
   std::string_view m_message;
   std::string m_percentText;
   std::string_view m_buttonText = kButtonClose;
+  std::string m_detail;
   bool m_closed = false;
 };
 

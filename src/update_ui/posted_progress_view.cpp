@@ -11,7 +11,7 @@ PostedProgressView::PostedProgressView(QObject* receiver, ShowFn show, CloseFn c
 
 void PostedProgressView::render(const ProgressDisplay& d) {
   ShownProgress shown{ui::Qs(d.message), ui::Qs(d.percentText), ui::Qs(d.buttonText),
-                      d.percent};
+                      d.percent, ui::Qs(d.detail)};
   QMetaObject::invokeMethod(
       m_receiver, [this, shown = std::move(shown)] { m_show(shown); }, Qt::QueuedConnection);
 }

@@ -20,6 +20,7 @@ struct ShownProgress {
   QString percentText;
   QString buttonText;
   int percent;
+  QString detail;
 };
 
 class PostedProgressView final : public ProgressView {

@@ -73,6 +73,13 @@ void UpdateProgressDialog::apply(const ShownProgress& shown) {
     if (field->text() != text) field->setText(text);
   m_button->setText(shown.buttonText);
   m_bar->setValue(shown.percent);
+  m_message->setToolTip(shown.detail);
+  // The field holds one line: the detail comes once, under the message in a box, as the
+  // port-open messages do.
+  if (!shown.detail.isEmpty() && shown.detail != m_shownDetail) {
+    m_shownDetail = shown.detail;
+    ui::ShowOkMessage(this, AppTitle(), shown.message, shown.detail);
+  }
 }
 
 void UpdateProgressDialog::finish(const QString& startFailure, const QString& detail) {

@@ -2,7 +2,8 @@
 // UpdateProgressDialog: runs one update and shows its course. A thin view over the core's
 // UpdateProgress: it starts the update when it opens, applies the displays posted to it,
 // and hands its one button, Escape and the close box to the core. Every way out stops the
-// sender before the dialog closes.
+// sender before the dialog closes. A failure with a detail (the device went away) is also
+// shown in a message box, the detail under the text.
 #include <QDialog>
 
 #include "update/update_progress.h"
@@ -43,6 +44,7 @@ class UpdateProgressDialog final : public QDialog {
   QLineEdit* m_percent = nullptr;
   QPushButton* m_button = nullptr;
   bool m_started = false;
+  QString m_shownDetail;
 };
 
 }  // namespace m2::update_ui

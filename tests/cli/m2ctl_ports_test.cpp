@@ -14,6 +14,7 @@
 #include "support/run_program.h"
 #include "support/scratch_dir.h"
 #include "support/sim_process.h"
+#include "update/child_process.h"
 
 namespace m2 {
 namespace {
@@ -148,6 +149,49 @@ TEST(M2ctlPorts, UdevsUsbAdapterIsShownAndLinkedByItsNodeName) {
   EXPECT_EQ(r.exitCode, 0) << r.err;
   std::error_code missing;
   EXPECT_EQ(fs::read_symlink(dir.file("COM4"), missing), "/dev/ttyUSB0");
+}
+
+// A program holding the port without any lock (as minicom does) is found and named, not the
+// simulator, which holds the pty's master side and its slave: it is the other end.
+TEST(M2ctlPorts, HolderWithoutALockIsRefusedAndNamed) {
+  SimProcess sim;
+  const std::string pty = fs::read_symlink(sim.linkPath()).string();
+  test::ChildProcess holder({"sh", "-c", "exec 3<>\"$0\"; echo \"holder $$.\" >&2; exec sleep 60", pty},
+                            sim.dir());
+  ASSERT_TRUE(holder.waitForText("."));
+  const std::string pid = holder.err().substr(7, holder.err().find('.') - 7);
+  const auto r = RunProgram({BinPath("m2ctl"), "identify"}, sim.dir());
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_THAT(r.err, HasSubstr("ﾊﾟｿｺﾝ通信ﾎﾟｰﾄがｵｰﾌﾟﾝできません\nCOM1 → " + pty +
+                               ": 他のﾌﾟﾛｸﾞﾗﾑが使用中です (PID " + pid + " "));
+}
+
+// Under a Japanese locale the system's reasons come in Japanese, as in the windows; what
+// scripts read (JSON, numbers) stays as it is.
+TEST(M2ctlPorts, SystemReasonsInTheUsersLanguage) {
+  test::ScratchDir locales;  // LOCPATH: the locale need not be installed
+  ASSERT_EQ(std::system(("localedef -i ja_JP -f UTF-8 " + locales.file("ja_JP.UTF-8")).c_str()), 0)
+      << "needs the locales package";
+  ::setenv("LOCPATH", locales.path().c_str(), 1);
+
+  SimProcess sim({"--total-charge", "1=1234567"});
+  const auto run = [&sim](const char* locale, std::vector<std::string> args) {
+    ::setenv("LC_ALL", locale, 1);
+    args.insert(args.begin(), BinPath("m2ctl"));
+    const auto r = RunProgram(args, sim.dir());
+    ::unsetenv("LC_ALL");
+    return r;
+  };
+  // ENOENT in glibc's Japanese (libc-l10n).
+  EXPECT_THAT(run("ja_JP.UTF-8", {"--device", sim.file("unplugged"), "identify"}).err,
+              HasSubstr(": ﾃﾞﾊﾞｲｽがありません (そのようなファイルやディレクトリはありません)"));
+  ASSERT_EQ(run("C", {"read"}).exitCode, 0);
+  for (const std::vector<std::string> args : {std::vector<std::string>{"show", "--json"}, {"charges"}}) {
+    const std::string inC = run("C", args).out;
+    EXPECT_FALSE(inC.empty());
+    EXPECT_EQ(run("ja_JP.UTF-8", args).out, inC);
+  }
+  ::unsetenv("LOCPATH");
 }
 
 }  // namespace

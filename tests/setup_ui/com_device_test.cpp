@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -119,6 +120,34 @@ class ComDeviceTest : public QObject {
     QVERIFY(!fs::is_symlink("COM3"));
     QCOMPARE(answers.seen().back().text, QStringLiteral("COM3 はﾘﾝｸではないので置き換えません"));
     QCOMPARE(label->toolTip(), QStringLiteral("COM3"));
+  }
+
+  // Undetected devices are typed (a "/" typed over the list starts a path); the field says
+  // why a path cannot be linked.
+  void chooserTakesATypedCharacterDevice() {
+    m2::ui::SetSerialDeviceSource([] {
+      return std::vector<m2::SerialDevice>{{"/dev/null", "/dev/null", m2::SerialKind::Usb, "", "", ""}};
+    });
+    std::ofstream("notes.txt") << "notes";
+    m2::update_ui::UpdateMainDialog updater;
+    QStringList problems;
+    m2::test::ModalAnswerer answers;
+    answers.onShown("DeviceChooserDialog", [this, &problems](QDialog* chooser) {
+      auto* list = FindControl<QTreeWidget>(chooser, DeviceChooserDialog::kDeviceList);
+      auto* path = FindControl<QLineEdit>(chooser, DeviceChooserDialog::kPathEdit);
+      QCOMPARE(path->text(), QStringLiteral("/dev/null"));  // the chosen row
+      for (const std::string& typed : {m_dir->file("missing"), m_dir->file("notes.txt"), std::string("/dev/zero")}) {
+        list->setFocus();
+        QTest::keyClick(list, '/');
+        QTest::keyClicks(path, QString::fromStdString(typed.substr(1)));
+        QTest::keyClick(path, Qt::Key_Return);
+        problems << FindControl<QLabel>(chooser, DeviceChooserDialog::kPathProblem)->text();
+      }
+    });
+    FindControl<QPushButton>(&updater, ComDeviceRow::kChooseButton)->click();
+    QCOMPARE(problems, (QStringList{"ﾃﾞﾊﾞｲｽがありません (No such file or directory)",
+                                    "ｼﾘｱﾙﾃﾞﾊﾞｲｽではありません", ""}));
+    QCOMPARE(QString::fromStdString(fs::read_symlink("COM1").string()), QStringLiteral("/dev/zero"));
   }
 
  private:

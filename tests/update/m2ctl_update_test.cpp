@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 
 #include "child_process.h"
 #include "support/run_program.h"
 #include "support/sim_process.h"
 #include "test_support.h"
+#include "update/update_messages.h"
 
 namespace m2 {
 namespace {
@@ -176,6 +178,41 @@ TEST(M2ctlUpdate, InterruptActsAsTheAbortButton) {
     EXPECT_EQ(ctl.wait(), 1) << ctl.err();
     EXPECT_LT(std::chrono::steady_clock::now() - pressed, 5s) << "ends without waiting for a timer";
     EXPECT_NE(ctl.err().find(row.message), std::string::npos) << ctl.err();
+  }
+}
+
+// The TA's end of the line closing (the adapter pulled) ends the update at once, with the
+// message of the phase and the detail line: waiting, sending, writing its flash ROM.
+TEST(M2ctlUpdate, VanishedDeviceEndsTheUpdateAtOnce) {
+  struct Row {
+    std::vector<std::string> simArgs;
+    std::string waitFor;
+    int code;
+    std::string detail;
+  };
+  const std::vector<Row> rows = {
+      {{"--no-start"}, "ｵﾙﾊﾞﾝﾃM-2KLXからの応答を待っています", kCodeNoAnswer, ": ﾃﾞﾊﾞｲｽが切断されました\n"},
+      {{"--ack-delay-ms", "20"}, "ﾀﾞｳﾝﾛｰﾄﾞﾌｧｲﾙを転送しています", kCodeWriteFailed,
+       ": ﾃﾞﾊﾞｲｽが切断されました\n"},
+      {{"--verdict-delay-ms", "60000"}, "FROMに書き込みしています", kCodeNoAnswer,
+       ": ﾃﾞﾊﾞｲｽが切断されました。ﾊﾞｰｼﾞｮﾝｱｯﾌﾟの結果は分かりません\n"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.waitFor);
+    std::vector<std::string> simArgs{"--xmodem", "--start-interval-ms", "100"};
+    simArgs.insert(simArgs.end(), row.simArgs.begin(), row.simArgs.end());
+    SimProcess sim(simArgs);
+    const std::string pty = std::filesystem::read_symlink(sim.linkPath()).string();
+    WriteAll(sim.file("image.dlf"), test::Pattern(400 * 1024));
+    ChildProcess ctl({BinPath("m2ctl"), "--port", "1", "update", "image.dlf"}, sim.dir());
+    ASSERT_TRUE(ctl.waitForText(row.waitFor)) << ctl.err();
+    const auto pulled = std::chrono::steady_clock::now();
+    sim.killHard();
+    EXPECT_EQ(ctl.wait(), 1) << ctl.err();
+    EXPECT_LT(std::chrono::steady_clock::now() - pulled, 2s);
+    EXPECT_NE(ctl.err().find(std::string(UpdateMessageText(row.code)) + "\nCOM1 → " + pty + row.detail),
+              std::string::npos)
+        << ctl.err();
   }
 }
 

@@ -152,6 +152,7 @@ class UpdateDialogsTest : public QObject {
   void f1InTheProgressDialogOpensItsSection();
   void escapeDuringTransferStopsWithoutCan_data();
   void escapeDuringTransferStopsWithoutCan();
+  void vanishedDeviceShowsItsDetail();
 };
 
 void UpdateDialogsTest::startStateAndChoices() {
@@ -432,6 +433,25 @@ void UpdateDialogsTest::escapeDuringTransferStopsWithoutCan() {
   ::close(fd);
   QVERIFY(!Contains(bench.sim->commandLog(), "CAN"));
   QVERIFY(bench.dialog->isVisible());
+}
+
+void UpdateDialogsTest::vanishedDeviceShowsItsDetail() {
+  UpdateBench bench({"--ack-delay-ms", "20"});
+  WriteFile(bench.file("image.dlf"), Pattern(300 * 1024));
+  QVERIFY(bench.open());
+  QPointer<UpdateProgressDialog> progress = bench.startUpdate("image.dlf");
+  QVERIFY(progress);
+  QTRY_VERIFY(Contains(bench.sim->commandLog(), "block 3"));
+  bench.answers.expect("messageBox", 0);
+  bench.sim->killHard();
+  QTRY_COMPARE_WITH_TIMEOUT(MessageOf(progress), Text(m2::kCodeWriteFailed), 1000);
+  QTRY_COMPARE(bench.answers.pending(), 0);
+  QCOMPARE(bench.answers.seen().back().text, Text(m2::kCodeWriteFailed));
+  const QString detail = FindControl<QLineEdit>(progress.data(), UpdateProgressDialog::kMessageField)->toolTip();
+  QVERIFY2(detail.startsWith("COM1 → ") && detail.endsWith(": ﾃﾞﾊﾞｲｽが切断されました"), qPrintable(detail));
+  ButtonOf(progress)->click();
+  QTRY_VERIFY(!progress);
+  QVERIFY(bench.senderReleased());
 }
 
 QTEST_MAIN(UpdateDialogsTest)
