@@ -20,7 +20,7 @@
 #include "setup_ui/confirm_dialogs.h"
 #include "setup_bench.h"
 #include "setup_ui/terminal_dialog.h"
-#include "update/child_process.h"
+#include "support/child_process.h"
 #include "ui_common/help_opener.h"
 #include "ui_common/string_resource.h"
 #include "ui_common/template_layout.h"

@@ -6,10 +6,10 @@
 #include <csignal>
 #include <fstream>
 
-#include "child_process.h"
+#include "support/child_process.h"
 #include "support/run_program.h"
+#include "support/sender_fakes.h"
 #include "support/sim_process.h"
-#include "test_support.h"
 
 namespace m2 {
 namespace {
