@@ -11,10 +11,10 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "support/child_process.h"
 #include "support/run_program.h"
 #include "support/scratch_dir.h"
 #include "support/sim_process.h"
-#include "update/child_process.h"
 
 namespace m2 {
 namespace {

@@ -13,9 +13,9 @@
 
 #include "serial/device_lock.h"
 #include "settings/settings_record.h"
+#include "support/child_process.h"
 #include "support/run_program.h"
 #include "support/sim_process.h"
-#include "update/child_process.h"
 
 namespace m2 {
 namespace {

@@ -24,11 +24,11 @@
 #include "setup_ui/confirm_dialogs.h"
 #include "setup_bench.h"
 #include "setup_ui/terminal_dialog.h"
-#include "ui_support/stand_in_browser.h"
-#include "update/child_process.h"
+#include "support/child_process.h"
 #include "ui_common/help_opener.h"
 #include "ui_common/string_resource.h"
 #include "ui_common/template_layout.h"
+#include "ui_support/stand_in_browser.h"
 
 using m2::setup::ExitConfirmDialog;
 using m2::setup::ReadConfirmDialog;

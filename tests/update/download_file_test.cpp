@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "test_support.h"
+#include "support/sender_fakes.h"
 #include "update/download_file.h"
 #include "update/update_messages.h"
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "test_support.h"
+#include "support/sender_fakes.h"
 #include "update/download_file.h"
 #include "update/update_messages.h"
 #include "update/xmodem_check.h"

@@ -5,10 +5,10 @@
 
 #include <fstream>
 
-#include "child_process.h"
+#include "support/child_process.h"
 #include "support/run_program.h"
+#include "support/sender_fakes.h"
 #include "support/sim_process.h"
-#include "test_support.h"
 
 namespace m2 {
 namespace {

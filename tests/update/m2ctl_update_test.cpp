@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "child_process.h"
+#include "support/child_process.h"
 #include "support/run_program.h"
+#include "support/sender_fakes.h"
 #include "support/sim_process.h"
-#include "test_support.h"
 #include "update/update_messages.h"
 
 namespace m2 {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <thread>
 
-#include "test_support.h"
+#include "support/sender_fakes.h"
 #include "update/update_messages.h"
 
 namespace m2 {
