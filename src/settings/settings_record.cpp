@@ -21,7 +21,7 @@ constexpr std::size_t kMaxFileBytes = 1 << 20;
 
 }  // namespace
 
-CKB45mRXObj::CKB45mRXObj() : m_strVersion(LoadStringResource(kVersionStringId)) {}
+CKB45mRXObj::CKB45mRXObj() : m_strVersion(LoadStringResource(str::kSettingsFileVersion)) {}
 
 std::filesystem::path CKB45mRXObj::FilePath() const {
   if (!m_filePath.empty()) return m_filePath;
