@@ -97,7 +97,6 @@ class CKB45mRXObj {
   }
   int& Edited(SettingsGroup g) { return m_bEdited[static_cast<std::size_t>(g)]; }
 
-  const void* m_hDefData = nullptr;
   std::string m_strVersion;
   int m_bModified = 0;
   int m_bTaChanged = 0;
