@@ -5,6 +5,7 @@
 // An item that a rule or a command tests for has a name here, tied to its text, so code
 // compares with the name and never with a bare position.
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 #include "serial/port_tables.h"
