@@ -1,8 +1,28 @@
 #include "cli/cli_context.h"
 
+#include <string>
+#include <vector>
+
 #include "serial/port_tables.h"
+#include "settings/pc_port_settings.h"
 
 namespace m2::cli {
+namespace {
+
+// What --speed and --format take: the port tables' speeds and format names.
+std::vector<int> Bauds() {
+  std::vector<int> bauds;
+  for (const SpeedEntry& s : SpeedTable) bauds.push_back(static_cast<int>(s.baud));
+  return bauds;
+}
+
+std::vector<std::string> FormatNames() {
+  std::vector<std::string> names;
+  for (const FormatEntry& f : FormatTable) names.emplace_back(f.name);
+  return names;
+}
+
+}  // namespace
 
 PortSettings CliContext::portSettings(PortSettings defaults) const {
   PortSettings ps = defaults;
@@ -16,12 +36,11 @@ void AddGlobalOptions(CLI::App& app, CliContext& ctx) {
   auto* device = app.add_option("--device", ctx.device, "serial device to open instead of COMn");
   app.add_option("--port", ctx.port,
                  "COM port number (COMn: ./COMn if present, else /dev/ttyS<n-1>; see m2ctl ports)")
-      ->check(CLI::Range(1, 4))
+      ->check(CLI::Range(1, kPortCount))
       ->excludes(device);
-  app.add_option("--speed", ctx.speed, "baud rate")
-      ->check(CLI::IsMember({2400, 4800, 9600, 19200, 38400, 57600, 115200}));
+  app.add_option("--speed", ctx.speed, "baud rate")->check(CLI::IsMember(Bauds()));
   app.add_option("--format", ctx.format, "data format")
-      ->check(CLI::IsMember({"8N1", "7E1", "7O1", "7N2"}, CLI::ignore_case));
+      ->check(CLI::IsMember(FormatNames(), CLI::ignore_case));
   app.add_option("--settings", ctx.settingsPath, "settings file")->capture_default_str();
   app.add_option("--silence-ms", ctx.silenceMs, "silence that ends a transaction")
       ->check(CLI::Range(50, 60000))
@@ -40,10 +59,7 @@ TaConsole::TaConsole(const CliContext& ctx)
 int TaConsole::LoadSettings(CKB45mRXObj& record, int report) {
   record.SetFilePath(m_ctx.settingsPath);
   const int loaded = record.LoadFile(report, m_owner);
-  if (loaded == 1) {
-    const PcPortSettings& pc = record.m_data.m_pcPort;
-    m_settings = m_ctx.portSettings(PortSettings{pc.m_nComPort, pc.m_nSpeed, pc.m_nDataFormat});
-  }
+  if (loaded == 1) m_settings = m_ctx.portSettings(PortSettingsOf(record.m_data.m_pcPort));
   return loaded;
 }
 

@@ -3,17 +3,16 @@
 #include <string>
 
 namespace m2 {
-namespace {
 
-// Fills %d and %s in order from the given arguments.
-std::string Fill(std::string_view format, const int* ints, int intCount, std::string_view text) {
+std::string FillFormat(std::string_view format, std::span<const int> ints,
+                       std::string_view text) {
   std::string out;
-  int next = 0;
+  std::size_t next = 0;
   for (std::size_t i = 0; i < format.size(); ++i) {
     if (format[i] == '%' && i + 1 < format.size()) {
       char k = format[++i];
       if (k == 'd') {
-        out += std::to_string(next < intCount ? ints[next] : 0);
+        out += std::to_string(next < ints.size() ? ints[next] : 0);
         ++next;
         continue;
       }
@@ -28,11 +27,9 @@ std::string Fill(std::string_view format, const int* ints, int intCount, std::st
   return out;
 }
 
-}  // namespace
-
 void BuildNumeric(AtSession& s, AtCmd cmd, int a, int b) {
   const int ints[2] = {a, b};
-  s.setCommand(Fill(FormatOf(cmd).format, ints, 2, {}));
+  s.setCommand(FillFormat(FormatOf(cmd).format, ints));
 }
 
 void BuildList(AtSession& s, AtCmd cmd, int whole, int number) {
@@ -41,7 +38,7 @@ void BuildList(AtSession& s, AtCmd cmd, int whole, int number) {
     s.setCommand(f.bare);
     return;
   }
-  s.setCommand(Fill(f.format, &number, 1, {}));
+  s.setCommand(FillFormat(f.format, {&number, 1}));
 }
 
 void BuildNumberEntry(AtSession& s, AtCmd cmd, int index, std::string_view number,
@@ -51,11 +48,11 @@ void BuildNumberEntry(AtSession& s, AtCmd cmd, int index, std::string_view numbe
     joined += '/';
     joined += subaddress;
   }
-  s.setCommand(Fill(FormatOf(cmd).format, &index, 1, joined));
+  s.setCommand(FillFormat(FormatOf(cmd).format, {&index, 1}, joined));
 }
 
 void BuildText(AtSession& s, AtCmd cmd, int index, std::string_view text) {
-  s.setCommand(Fill(FormatOf(cmd).format, &index, 1, text));
+  s.setCommand(FillFormat(FormatOf(cmd).format, {&index, 1}, text));
 }
 
 int AtBBits(int first, int selector, int f4, int f2, int f1) {

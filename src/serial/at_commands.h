@@ -3,6 +3,8 @@
 // the session's command field; sending is a separate AtTransact on the same session, so the
 // echo skip sees exactly what was sent. Formats live in one table, AtFormats.
 #include <array>
+#include <span>
+#include <string>
 #include <string_view>
 
 #include "serial/at_session.h"
@@ -81,6 +83,12 @@ constexpr bool FormatsInEnumOrder() {
 static_assert(FormatsInEnumOrder(), "AtFormats rows follow the AtCmd order");
 
 constexpr const AtFormat& FormatOf(AtCmd cmd) { return AtFormats[static_cast<std::size_t>(cmd)]; }
+
+// Fills each %d of a format with the next integer (0 once they run out) and each %s with
+// the text; a lone % and any other character stay as they are. The builders below and the
+// listing parser's keys ("@T%d=") share it.
+std::string FillFormat(std::string_view format, std::span<const int> ints,
+                       std::string_view text = {});
 
 // Shape 1: one or two integers (formats without arguments ignore them).
 void BuildNumeric(AtSession& s, AtCmd cmd, int a = 0, int b = 0);

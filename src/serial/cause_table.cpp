@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "serial/hex_digits.h"
+
 namespace m2 {
 
 std::string CauseText(int value) {
@@ -17,19 +19,6 @@ std::string CauseText(int value) {
   return std::string(text) + code;
 }
 
-// Lower-case digits count like upper-case ones: the field check accepts them, so reading
-// them as 0 would show a wrong cause.
-int HexByteValue(std::string_view field) {
-  int value = 0;
-  for (char c : field) {
-    int d;
-    if (c >= '0' && c <= '9') d = c - '0';
-    else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-    else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-    else return -1;
-    value = value * 16 + d;
-  }
-  return value;
-}
+int HexByteValue(std::string_view field) { return HexDigitsValue(field).value_or(-1); }
 
 }  // namespace m2

@@ -93,6 +93,8 @@ static_assert(CauseTable.front().code == -1, "the default row comes first");
 std::string CauseText(int value);
 
 // Two hexadecimal digits as the TA reports them, either case; -1 when not hexadecimal.
+// Lower-case digits count like upper-case ones: the field check accepts them, so reading
+// them as 0 would show a wrong cause.
 int HexByteValue(std::string_view field);
 
 }  // namespace m2

@@ -12,6 +12,8 @@ struct ErrorMessageRow {
 };
 
 inline constexpr std::array<ErrorMessageRow, 11> ErrorMessageTable{{
+    // M2Update says the same for its code 17 (update/update_messages.h) from its own table:
+    // one shared string would tie the two programs' numbered messages together.
     {2, "ﾊﾟｿｺﾝ通信ﾎﾟｰﾄがｵｰﾌﾟﾝできません"},
     {3, "ﾊﾟｿｺﾝ通信ﾎﾟｰﾄでｺﾐｭﾆｹｰｼｮﾝｴﾗｰが発生しました"},
     {4, "ﾊﾟｿｺﾝ通信ﾎﾟｰﾄの受信待ちﾀｲﾏがﾀｲﾑｱｳﾄしました"},

@@ -32,6 +32,9 @@ inline constexpr std::array<FormatEntry, 4> FormatTable{{
 }};
 
 inline constexpr int kPortCount = 4;  // COM1 to COM4
+// The ports as both programs' drop-down lists show them.
+inline constexpr std::array<std::string_view, kPortCount> kComPortNames{"ＣＯＭ１", "ＣＯＭ２",
+                                                                        "ＣＯＭ３", "ＣＯＭ４"};
 
 // Flow flags of the port record.
 inline constexpr std::uint8_t kFlowDtrDsr = 1;

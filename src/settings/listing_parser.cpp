@@ -5,7 +5,9 @@
 #include <string>
 #include <type_traits>
 
+#include "serial/at_commands.h"
 #include "serial/extract_field.h"
+#include "serial/hex_digits.h"
 
 namespace m2 {
 namespace {
@@ -138,16 +140,7 @@ static_assert(RowsConsistent(kTelItems) && RowsConsistent(kFlexItems) &&
               RowsConsistent(kDataFlowItems) && RowsConsistent(kDataAtItems));
 
 std::string KeyFor(std::string_view format, int number) {
-  std::string key;
-  for (std::size_t i = 0; i < format.size(); ++i) {
-    if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 'd') {
-      key += std::to_string(number);
-      ++i;
-    } else {
-      key += format[i];
-    }
-  }
-  return key;
+  return FillFormat(format, {&number, 1});
 }
 
 void ApplyCallWaitingBits(PortCommonSettings& c, int v) {
@@ -294,23 +287,8 @@ std::optional<int> DecimalValue(std::string_view digits) {
   return static_cast<int>(v);
 }
 
-int HexValue(std::string_view digits) {
-  int v = 0;
-  for (char c : digits) {
-    int d;
-    if (c >= '0' && c <= '9')
-      d = c - '0';
-    else if (c >= 'A' && c <= 'F')
-      d = c - 'A' + 10;
-    else if (c >= 'a' && c <= 'f')  // the TA's register listing may use either case
-      d = c - 'a' + 10;
-    else
-      return 0;
-    if (v > (INT_MAX >> 4)) return 0;
-    v = v * 16 + d;
-  }
-  return v;
-}
+// The TA's register listing may use either case.
+int HexValue(std::string_view digits) { return HexDigitsValue(digits).value_or(0); }
 
 bool ParseOwnAddresses(std::string_view reply, SettingsData& data) {
   for (int port = 0; port <= 2; ++port) {

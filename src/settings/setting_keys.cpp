@@ -6,6 +6,7 @@
 
 #include "settings/choice_items.h"
 #include "settings/enabling_rules.h"
+#include "settings/field_limits.h"
 #include "settings/settings_layout.h"
 #include "settings/settings_record.h"
 #include "settings/typed_chars.h"
@@ -185,6 +186,14 @@ const FlexphoneSettings& FlexOf(const SettingsData& d, const SettingKey& key) {
   return key.group == "m_tel2Flex" ? d.m_tel2Flex : d.m_tel1Flex;
 }
 
+// "<key> is <index> (<item text>)"
+template <std::size_t N>
+std::string ItemWords(const std::string& key, const std::array<std::string_view, N>& list,
+                      int index) {
+  return key + " is " + std::to_string(index) + " (" +
+         std::string(list[static_cast<std::size_t>(index)]) + ")";
+}
+
 bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
 
 }  // namespace
@@ -256,12 +265,16 @@ std::string EnablingText(const SettingKey& key) {
     case Enabling::CallWaitingType:
       return "takes part only while m_common.m_bCallWaiting is 1";
     case Enabling::CallFunctions:
-      return "takes part only while m_common.m_bCallWaiting is 0 or m_common.m_nCallWaitingType "
-             "is 1 (ﾌﾚｯｸｽ)";
+      return "takes part only while m_common.m_bCallWaiting is 0 or " +
+             ItemWords("m_common.m_nCallWaitingType", items::kCallWaitingType,
+                       items::kFlexCallWaiting);
     case Enabling::TransferRings:
-      return "takes part only while " + group + ".m_nTransferStart is 1 (回数呼出後に起動)";
+      return "takes part only while " + ItemWords(group + ".m_nTransferStart",
+                                                  items::kTransferStart,
+                                                  items::kTransferAfterRings);
     case Enabling::AnswerRings:
-      return "takes part only while m_dataGen.m_nAutoAnswer is 1 (回数呼出後に自動応答)";
+      return "takes part only while " +
+             ItemWords("m_dataGen.m_nAutoAnswer", items::kAutoAnswer, items::kAnswerAfterRings);
     case Enabling::ResultFormat:
       return "takes part only while m_dataAt.m_bResultCodes is 1";
   }

@@ -48,19 +48,16 @@ inline constexpr std::array<StoredField<A>, 12> kTel1Fields{{
     IntField("m_nReceivePad", &A::m_nReceivePad),
 }};
 
-inline constexpr std::array<StoredField<A>, 11> kTel2Fields{{
-    IntField("m_nHlcType", &A::m_nHlcType),
-    StrField("m_strOwnAddress", &A::m_strOwnAddress),
-    StrField("m_strOwnSubAddress", &A::m_strOwnSubAddress),
-    IntField("m_bNotifyCallerNumber", &A::m_bNotifyCallerNumber),
-    IntField("m_bGlobalIncoming", &A::m_bGlobalIncoming),
-    IntField("m_bIncomingNoSubAddress", &A::m_bIncomingNoSubAddress),
-    IntField("m_bDiscriminateIncoming", &A::m_bDiscriminateIncoming),
-    IntField("m_bHlcDiscriminate", &A::m_bHlcDiscriminate),
-    IntField("m_nDialDigitTimer", &A::m_nDialDigitTimer),
-    IntField("m_nTransmitPad", &A::m_nTransmitPad),
-    IntField("m_nReceivePad", &A::m_nReceivePad),
-}};
+// TEL2's rows are TEL1's without the polarity slot.
+constexpr std::array<StoredField<A>, 11> WithoutPolarity(
+    const std::array<StoredField<A>, 12>& tel1) {
+  std::array<StoredField<A>, 11> rows{};
+  std::size_t n = 0;
+  for (const StoredField<A>& f : tel1)
+    if (f.integer != &A::m_bPolarityReversal) rows.at(n++) = f;
+  return rows;
+}
+inline constexpr std::array<StoredField<A>, 11> kTel2Fields = WithoutPolarity(kTel1Fields);
 
 using F = FlexphoneSettings;
 inline constexpr std::array<StoredField<F>, 8> kFlexFields{{

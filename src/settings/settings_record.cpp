@@ -1,6 +1,5 @@
 #include "settings/settings_record.h"
 
-#include <array>
 #include <cstdint>
 
 #include "serial/error_table.h"
@@ -12,16 +11,12 @@
 namespace m2 {
 namespace {
 
-// The default-data resource. Only its presence matters; being part of the program it
-// cannot be missing, so the defaults always apply.
-constexpr std::array<std::uint8_t, 3> kDefaultDataResource{0x01, 0x00, 0x00};
-
 // Far beyond any record the pages can produce; a bigger file is not ours.
 constexpr std::size_t kMaxFileBytes = 1 << 20;
 
 }  // namespace
 
-CKB45mRXObj::CKB45mRXObj() : m_strVersion(LoadStringResource(kVersionStringId)) {}
+CKB45mRXObj::CKB45mRXObj() : m_strVersion(LoadStringResource(str::kSettingsFileVersion)) {}
 
 std::filesystem::path CKB45mRXObj::FilePath() const {
   if (!m_filePath.empty()) return m_filePath;
@@ -50,9 +45,7 @@ CKB45mRXObj::SaveResult CKB45mRXObj::SaveFile() {
   return {r.error, r.keptAs};
 }
 
-void CKB45mRXObj::LoadDefaults() {
-  m_hDefData = kDefaultDataResource.data();
-  m_data = DefaultSettingsData();
-}
+// The defaults are part of the program, so unlike a resource they cannot be missing.
+void CKB45mRXObj::LoadDefaults() { m_data = DefaultSettingsData(); }
 
 }  // namespace m2

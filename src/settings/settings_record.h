@@ -60,9 +60,6 @@ struct MemberType<T SettingsData::*> {
 template <SettingsGroup G>
 using GroupType = typename MemberType<std::remove_const_t<decltype(kGroupMember<G>)>>::type;
 
-// The text of string resource 149: the settings file's version tag.
-inline constexpr int kVersionStringId = 149;
-
 class CKB45mRXObj {
  public:
   static constexpr std::string_view kClassName = "CKB45mRXObj";
@@ -100,7 +97,6 @@ class CKB45mRXObj {
   }
   int& Edited(SettingsGroup g) { return m_bEdited[static_cast<std::size_t>(g)]; }
 
-  const void* m_hDefData = nullptr;
   std::string m_strVersion;
   int m_bModified = 0;
   int m_bTaChanged = 0;

@@ -12,19 +12,19 @@ class LinkOwner;
 
 enum class Sheet { Analog, Flex1, Flex2, Data, Numbers, PcPort, Count };
 
+// The sheets' captions are string resources (string_resources.h).
 struct SheetRow {
   Sheet sheet;
   std::string_view name;  // as `m2ctl write` takes it
-  std::string_view caption;
 };
 
 inline constexpr std::array<SheetRow, static_cast<std::size_t>(Sheet::Count)> kSheets{{
-    {Sheet::Analog, "analog", "ｱﾅﾛｸﾞ ﾎﾟｰﾄの設定"},
-    {Sheet::Flex1, "flex1", "ﾌﾚｯｸｽﾎﾝの設定 (TEL1)"},
-    {Sheet::Flex2, "flex2", "ﾌﾚｯｸｽﾎﾝの設定 (TEL2)"},
-    {Sheet::Data, "data", "ﾃﾞｰﾀ ﾎﾟｰﾄの設定"},
-    {Sheet::Numbers, "numbers", "電話番号の設定"},
-    {Sheet::PcPort, "pc", "ﾊﾟｿｺﾝ通信ﾎﾟｰﾄの設定"},
+    {Sheet::Analog, "analog"},
+    {Sheet::Flex1, "flex1"},
+    {Sheet::Flex2, "flex2"},
+    {Sheet::Data, "data"},
+    {Sheet::Numbers, "numbers"},
+    {Sheet::PcPort, "pc"},
 }};
 static_assert(kSheets.back().sheet == Sheet::PcPort, "rows follow the Sheet order");
 

@@ -4,6 +4,7 @@
 
 #include "serial/at_commands.h"
 #include "settings/choice_items.h"
+#include "settings/enabling_rules.h"
 
 namespace m2 {
 namespace {
@@ -16,10 +17,11 @@ constexpr bool Choice(int v, const std::array<std::string_view, N>& list) {
   return v >= 0 && v < items::Count(list);
 }
 constexpr bool Amount(int v) { return v >= 0; }  // sent as is: decimal, no sign
-// A ring count goes out only when its enabling choice is 1.
+// A ring count is checked only where its enabling rule lets it take part.
 template <std::size_t N>
-constexpr bool RingSetting(int enabled, const std::array<std::string_view, N>& list, int rings) {
-  return Choice(enabled, list) && (enabled != 1 || Amount(rings));
+constexpr bool RingSetting(int start, const std::array<std::string_view, N>& list,
+                           bool ringsTakePart, int rings) {
+  return Choice(start, list) && (!ringsTakePart || Amount(rings));
 }
 
 // Collects what each builder writes into the session's command field. A text that does
@@ -109,8 +111,10 @@ CommandList FlexSheetCommands(int port, const FlexphoneSettings& flex) {
   c.take();
   BuildAtD(s, port, flex.m_bTransferTalk, flex.m_bTransferSourceTalk);
   c.take(Flag(flex.m_bTransferTalk) && Flag(flex.m_bTransferSourceTalk));
-  BuildS80(s, port, flex.m_nTransferStart == 1, flex.m_nTransferRings);
-  c.take(RingSetting(flex.m_nTransferStart, items::kTransferStart, flex.m_nTransferRings));
+  const bool ringsTakePart = TransferRingsEnabled(flex);
+  BuildS80(s, port, ringsTakePart, flex.m_nTransferRings);
+  c.take(RingSetting(flex.m_nTransferStart, items::kTransferStart, ringsTakePart,
+                     flex.m_nTransferRings));
   return c.done();
 }
 
@@ -128,14 +132,16 @@ DataSheetCommandParts DataSheetCommands(const DataPortSettings& gen, const DataF
   c.take(Flag(gen.m_bGlobalIncoming));
   BuildNumeric(s, AtCmd::DollarI, 0, gen.m_bIncomingNoSubAddress);
   c.take(Flag(gen.m_bIncomingNoSubAddress));
+  // $H before $S on the DTE port, $S before $H on the TEL ports: the TA's order for each.
   BuildDollarH(s, 0, gen.m_bHlcDiscriminate);
   c.take(Flag(gen.m_bHlcDiscriminate));
   BuildNumeric(s, AtCmd::DollarS, 0, gen.m_bDiscriminateIncoming);
   c.take(Flag(gen.m_bDiscriminateIncoming));
   BuildNumeric(s, AtCmd::DollarR, gen.m_bCallbackIncoming);
   c.take(Flag(gen.m_bCallbackIncoming));
-  BuildS0(s, gen.m_nAutoAnswer == 1, gen.m_nAnswerRings);
-  c.take(RingSetting(gen.m_nAutoAnswer, items::kAutoAnswer, gen.m_nAnswerRings));
+  const bool ringsTakePart = AnswerRingsEnabled(gen);
+  BuildS0(s, ringsTakePart, gen.m_nAnswerRings);
+  c.take(RingSetting(gen.m_nAutoAnswer, items::kAutoAnswer, ringsTakePart, gen.m_nAnswerRings));
   BuildNumeric(s, AtCmd::AndK, flow.m_nFlowControl);
   c.take(Choice(flow.m_nFlowControl, items::kFlowControl));
   BuildNumeric(s, AtCmd::AndD, flow.m_nErSignal);

@@ -4,6 +4,7 @@
 
 #include "serial/link_owner.h"
 #include "settings/choice_items.h"
+#include "settings/pc_port_settings.h"
 #include "setup_ui/setup_strings.h"
 #include "ui_common/com_device_row.h"
 
@@ -38,8 +39,7 @@ CPSheetCom::CPSheetCom(CKB45mRXObj& record, LinkOwner& link, QWidget* parent)
 void CPSheetCom::apply() {
   // The result is not examined: failures have been shown, and the next exchange with
   // the TA connects again with the record's settings.
-  const PcPortSettings& v = m_page->values();
-  const PortSettings chosen{v.m_nComPort, v.m_nSpeed, v.m_nDataFormat};
+  const PortSettings chosen = PortSettingsOf(m_page->values());
   m_link.ConnectTa(kDisplayMessageBox, nullptr, &chosen, 1);
 }
 

@@ -13,6 +13,7 @@
 #include "serial/at_session.h"
 #include "settings/config_read.h"
 #include "settings/exit_with_saving.h"
+#include "settings/pc_port_settings.h"
 #include "setup_ui/confirm_dialogs.h"
 #include "setup_ui/main_menu.h"
 #include "setup_ui/setup_strings.h"
@@ -89,10 +90,7 @@ SetupMainDialog::SetupMainDialog(SetupOptions options)
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   appVersionText = SetupString(str::kAppVersion);
   settingsFileLoaded = m_record.LoadFile(0, m_link);
-  m_link.setPortSettingsSource([this] {
-    const PcPortSettings& pc = m_record.m_data.m_pcPort;
-    return PortSettings{pc.m_nComPort, pc.m_nSpeed, pc.m_nDataFormat};
-  });
+  m_link.setPortSettingsSource([this] { return PortSettingsOf(m_record.m_data.m_pcPort); });
 
   setWindowTitle(AppTitle() + appVersionText);
   setWindowIcon(ui::ResourceIcon(kAppIcon));

@@ -37,7 +37,12 @@ struct UpdateMessage {
   std::string_view text;
 };
 
+// Code 74's text, also shown for any code that is not in the table.
+inline constexpr std::string_view kUnknownCodeText = "その他のｴﾗｰが発生しました";
+
 inline constexpr std::array<UpdateMessage, 22> UpdateMessageTable{{
+    // The same text as M2Setup's message 2 (serial/error_table.h). Each program keeps its
+    // own numbered table: sharing the one string would tie the update to M2Setup's codes.
     {kCodePortOpen, "ﾊﾟｿｺﾝ通信ﾎﾟｰﾄがｵｰﾌﾟﾝできません"},
     {kCodeWorker, "XMODEMの通信をｵｰﾌﾟﾝできません"},
     {kCodeUserAbort, "ﾀﾞｳﾝﾛｰﾄﾞﾌｧｲﾙの転送を中止しました"},
@@ -55,14 +60,12 @@ inline constexpr std::array<UpdateMessage, 22> UpdateMessageTable{{
     {kCodeFromErase, "FROMの消去失敗です"},
     {kCodeFromEraseCommand, "FROMの消去ｺﾏﾝﾄﾞｴﾗｰです"},
     {kCodeFromInvalidArea, "FROMの無効領域ｱｸｾｽｴﾗｰです"},
-    {kCodeOtherError, "その他のｴﾗｰが発生しました"},
+    {kCodeOtherError, kUnknownCodeText},
     {kCodeUpdateFailed, "ﾊﾞｰｼﾞｮﾝｱｯﾌﾟに失敗しました"},
     {kCodeFileNotFound, "指定されたﾌｧｲﾙが見つかりません"},
     {kCodeFileOpen, "指定されたﾌｧｲﾙがｵｰﾌﾟﾝできません"},
     {kCodeFileRead, "ﾌｧｲﾙの読み込みに失敗しました"},
 }};
-
-inline constexpr std::string_view kUnknownCodeText = "その他のｴﾗｰが発生しました";
 
 // Said beside a message, after the device's name, when the device went away during an
 // update; the second part once the TA may have had the whole file.

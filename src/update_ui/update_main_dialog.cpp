@@ -36,9 +36,6 @@ constexpr char kGuideName[] = "M2Update.html";
 constexpr int kTemplateWidth = 232;
 constexpr int kTemplateHeight = 112;
 
-constexpr std::array<std::string_view, kPortCount> kPortRows{"ＣＯＭ１", "ＣＯＭ２", "ＣＯＭ３",
-                                                             "ＣＯＭ４"};
-
 // "*.*" would hide every file without a dot from the all-files filter on this system.
 const QStringList kFileFilters{QStringLiteral("ﾀﾞｳﾝﾛｰﾄﾞ ﾌｧｲﾙ (*.dlf)"),
                                QStringLiteral("すべてのﾌｧｲﾙ (*)")};
@@ -124,7 +121,7 @@ void UpdateMainDialog::BuildControls(QWidget* client) {
   layout.addGroup(QStringLiteral("ﾊﾟｿｺﾝ通信ﾎﾟｰﾄの設定"), {7, 38, 218, 44});
   layout.addLabel(QStringLiteral("COMﾎﾟｰﾄ"), {16, 54, 40, 8});
   QStringList ports;
-  for (std::string_view row : kPortRows) ports << ui::Qs(row);
+  for (std::string_view row : kComPortNames) ports << ui::Qs(row);
   m_portList = layout.addDropDown({60, 52, 60, 60}, kPortList, ports);
   layout.addLabel(QStringLiteral("速度"), {16, 68, 40, 8});
   QStringList speeds;

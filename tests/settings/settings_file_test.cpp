@@ -311,7 +311,6 @@ TEST_F(SettingsFileOnDisk, MissingFileGivesTheDefaultsAndCreatesNothing) {
   r.m_data = KnownRecord();
   EXPECT_EQ(r.LoadFile(0, link), 0);
   EXPECT_EQ(r.m_data, DefaultSettingsData());
-  EXPECT_NE(r.m_hDefData, nullptr);
   EXPECT_EQ(r.m_bModified, 0);
   EXPECT_TRUE(dialogs.messages().empty());
   EXPECT_FALSE(std::filesystem::exists(File()));

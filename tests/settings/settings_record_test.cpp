@@ -12,7 +12,6 @@ namespace {
 
 TEST(SettingsRecord, FreshRecordHasNoFlagsAndEmptyStrings) {
   CKB45mRXObj r;
-  EXPECT_EQ(r.m_hDefData, nullptr);
   EXPECT_EQ(r.m_strVersion, "V100");
   EXPECT_EQ(r.m_bModified, 0);
   EXPECT_EQ(r.m_bTaChanged, 0);
