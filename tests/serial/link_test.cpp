@@ -348,10 +348,10 @@ TEST(UpdateLinkTest, OwnerRulesAndChunkDelivery) {
   ChunkRecorder recorder;
   link.setDataWindow(&recorder);
   link.setDeviceOverride(pty.slaveName);
-  ASSERT_EQ(link.OpenPort(2, 1, 0, 0, 6, 0), 1);
+  ASSERT_EQ(link.OpenPort(2, 0, 0, 6, 0), 1);
   EXPECT_EQ(link.ownerId(), 2);
   // A second owner without force keeps the port and its owner; its close does nothing.
-  EXPECT_EQ(link.OpenPort(3, 1, 0, 0, 6, 0), 1);
+  EXPECT_EQ(link.OpenPort(3, 0, 0, 6, 0), 1);
   EXPECT_EQ(link.ownerId(), 2);
   link.ClosePort(3);
   EXPECT_TRUE(link.isOpen());
