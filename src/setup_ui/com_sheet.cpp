@@ -40,7 +40,7 @@ void CPSheetCom::apply() {
   // the TA connects again with the record's settings.
   const PcPortSettings& v = m_page->values();
   const PortSettings chosen{v.m_nComPort, v.m_nSpeed, v.m_nDataFormat};
-  m_link.ConnectTa(kDisplayMessageBox, nullptr, &chosen, 1);
+  m_link.ConnectTa({.settings = &chosen});
 }
 
 }  // namespace m2::setup
