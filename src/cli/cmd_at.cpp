@@ -14,7 +14,7 @@ int RunAt(CliContext& ctx, const std::vector<std::string>& commands, bool lenien
   TaConsole ta(ctx);
   ta.UseSettingsFilePort();
   LinkOwner& owner = ta.owner();
-  if (owner.ConnectTa(kDisplayMessageBox, nullptr, nullptr, 0) != 1) return kExitFailure;
+  if (owner.ConnectTa({.identify = false}) != 1) return kExitFailure;
   int status = kExitOk;
   for (const std::string& command : commands) {
     AtSession session;
@@ -37,8 +37,9 @@ int RunIdentify(CliContext& ctx) {
   TaConsole ta(ctx);
   ta.UseSettingsFilePort();
   LinkOwner& owner = ta.owner();
-  if (owner.ConnectTa(kDisplayMessageBox, nullptr, nullptr, 1) != 1) return kExitFailure;
-  std::printf("maker: %s\nversion: %s\n", owner.taMakerText.c_str(), owner.taVersionText.c_str());
+  if (owner.ConnectTa() != 1) return kExitFailure;
+  std::printf("maker: %s\nversion: %s\n", owner.taMakerText().c_str(),
+              owner.taVersionText().c_str());
   owner.DisconnectTa(1);
   return kExitOk;
 }

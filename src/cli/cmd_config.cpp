@@ -142,7 +142,7 @@ int RunDiff(CliContext& ctx, const std::string& file) {
     other = LoadOther(ta, file, record.m_data);
   } else {
     LinkOwner& owner = ta.owner();
-    if (owner.ConnectTa(kDisplayMessageBox, nullptr, nullptr, 1) != 1) return kExitUsage;
+    if (owner.ConnectTa() != 1) return kExitUsage;
     other = ReadConfigurationCopy(record.m_data, owner);
     owner.DisconnectTa(1);
     scope.taOnly = true;

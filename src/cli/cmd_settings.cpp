@@ -28,7 +28,7 @@ int RunRead(CliContext& ctx, bool reset) {
   CKB45mRXObj record;
   const int loaded = ta.LoadSettings(record, 0);
   LinkOwner& owner = ta.owner();
-  if (owner.ConnectTa(kDisplayMessageBox, nullptr, nullptr, 1) != 1) return kExitFailure;
+  if (owner.ConnectTa() != 1) return kExitFailure;
   AtSession session;
   const int ok = reset ? ResetAndRead(record, owner, session, loaded)
                        : ReadConfiguration(record, owner, session, kReadPlain);
@@ -79,7 +79,7 @@ int RunWrite(CliContext& ctx, const std::vector<std::string>& names, bool verify
   CKB45mRXObj record;
   if (ta.LoadSettings(record, 1) != 1) return kExitFailure;
   LinkOwner& owner = ta.owner();
-  if (owner.ConnectTa(kDisplayMessageBox, nullptr, nullptr, 1) != 1) return kExitFailure;
+  if (owner.ConnectTa() != 1) return kExitFailure;
   int status = 1;
   std::vector<Sheet> written;
   for (Sheet sheet : ChosenSheets(names)) {

@@ -19,7 +19,7 @@ int WithTa(CliContext& ctx, Body body) {
   TaConsole ta(ctx);
   ta.UseSettingsFilePort();
   LinkOwner& owner = ta.owner();
-  if (owner.ConnectTa(kDisplayMessageBox, nullptr, nullptr, 1) != 1) return kExitFailure;
+  if (owner.ConnectTa() != 1) return kExitFailure;
   int status = body(owner) ? kExitOk : kExitFailure;
   owner.DisconnectTa(1);
   return status;

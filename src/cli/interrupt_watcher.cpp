@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <stop_token>
+#include <utility>
 
 namespace m2::cli {
 
@@ -18,20 +20,18 @@ InterruptWatcher::InterruptWatcher(LinkOwner& owner) : m_owner(owner) {
   sigaddset(&set, SIGTERM);
   ::pthread_sigmask(SIG_BLOCK, &set, nullptr);
   m_signals.reset(::signalfd(-1, &set, SFD_CLOEXEC));
-  m_stop.reset(::eventfd(0, EFD_CLOEXEC));
-  if (m_signals && m_stop) m_thread = std::thread([this] { run(); });
+  m_wake.reset(::eventfd(0, EFD_CLOEXEC));
+  if (m_signals && m_wake)
+    m_thread = std::jthread([this](std::stop_token token) { run(std::move(token)); });
 }
 
-InterruptWatcher::~InterruptWatcher() {
-  if (!m_thread.joinable()) return;
-  const std::uint64_t one = 1;
-  [[maybe_unused]] auto n = ::write(m_stop.get(), &one, sizeof one);
-  m_thread.join();
-}
-
-void InterruptWatcher::run() {
-  for (int taken = 0;;) {
-    pollfd fds[2] = {{m_signals.get(), POLLIN, 0}, {m_stop.get(), POLLIN, 0}};
+void InterruptWatcher::run(std::stop_token token) {
+  const std::stop_callback wake(token, [this] {
+    const std::uint64_t one = 1;
+    [[maybe_unused]] auto n = ::write(m_wake.get(), &one, sizeof one);
+  });
+  for (int taken = 0; !token.stop_requested();) {
+    pollfd fds[2] = {{m_signals.get(), POLLIN, 0}, {m_wake.get(), POLLIN, 0}};
     if (::poll(fds, 2, -1) < 0) continue;  // EINTR
     if (fds[1].revents) return;
     signalfd_siginfo info{};

@@ -19,17 +19,16 @@ namespace m2::cli {
 class InterruptWatcher {
  public:
   explicit InterruptWatcher(LinkOwner& owner);
-  ~InterruptWatcher();
   InterruptWatcher(const InterruptWatcher&) = delete;
   InterruptWatcher& operator=(const InterruptWatcher&) = delete;
 
  private:
-  void run();
+  void run(std::stop_token token);
 
   LinkOwner& m_owner;
   UniqueFd m_signals;
-  UniqueFd m_stop;  // eventfd: the destructor wakes the thread with it
-  std::thread m_thread;
+  UniqueFd m_wake;  // eventfd: a stop request wakes the thread's poll with it
+  std::jthread m_thread;  // last: stopped and joined before the descriptors close
 };
 
 }  // namespace m2::cli

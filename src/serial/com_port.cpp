@@ -104,7 +104,7 @@ OpenError OpenComDevice(ComPortInfo& port, const std::string& devicePath, OpenFa
   port.handle = std::move(fd);
   port.devicePath = devicePath;
   port.lock = std::move(lock);
-  port.savedTermios = saved;
+  port.savedLine = SavedLineSettings(port.handle.get(), saved);
   DisableClosingWait(port.handle.get());
   PurgeComPort(port);
   if (!ConfigureComLine(port)) {
@@ -154,13 +154,11 @@ void PurgeComPort(ComPortInfo& port) { ::tcflush(port.handle.get(), TCIOFLUSH); 
 
 void CloseComDevice(ComPortInfo& port) {
   if (!port.handle) return;
-  const int fd = port.handle.get();
   SetDtr(port, false);
   PurgeComPort(port);
-  if (port.savedTermios) ::tcsetattr(fd, TCSANOW, &*port.savedTermios);
+  port.savedLine.reset();
   DropExclusivity(port);
   port.handle.reset();
-  port.savedTermios.reset();
 }
 
 void DropExclusivity(ComPortInfo& port) {

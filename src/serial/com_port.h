@@ -5,7 +5,6 @@
 // A port is named "COM<n>" (see com_naming.h): the COM<n> link in the working folder when
 // there is one, else /dev/ttyS<n-1>. Port numbers above 4 never open.
 #include <linux/serial.h>
-#include <termios.h>
 
 #include <atomic>
 #include <chrono>
@@ -18,6 +17,7 @@
 
 #include "serial/device_lock.h"
 #include "serial/open_failure.h"
+#include "serial/saved_line_settings.h"
 #include "serial/unique_fd.h"
 
 namespace m2 {
@@ -28,7 +28,7 @@ using TraceFn = std::function<void(std::string_view)>;
 enum class TimeoutMode : int { Setup = 0, PerByte = 1 };
 
 struct ComPortInfo {
-  UniqueFd handle;
+  UniqueFd handle;  // first: savedLine below gives its settings back before it closes
   std::atomic<int> openFlag{0};
   std::uint8_t portNumber = 0;
   std::uint32_t baudRate = 0;
@@ -45,7 +45,7 @@ struct ComPortInfo {
 
   std::string devicePath;  // as opened
   DeviceLock lock;
-  std::optional<termios> savedTermios;
+  SavedLineSettings savedLine;
   // Drivers with error counters only. Read and written by the watcher (reading) and by the
   // writing thread (a failed write), so only under countsMutex.
   std::optional<serial_icounter_struct> lastCounts;

@@ -31,7 +31,6 @@ bool CComThread::start() {
 }
 
 void CComThread::stop() {
-  m_stopRequest = 1;
   if (m_thread.joinable()) {
     m_thread.request_stop();
     std::uint64_t one = 1;
@@ -41,7 +40,7 @@ void CComThread::stop() {
 }
 
 void CComThread::run(std::stop_token token) {
-  while (!token.stop_requested() && m_stopRequest == 0 && m_port.openFlag == 1) {
+  while (!token.stop_requested() && m_port.openFlag == 1) {
     epoll_event ready[2];
     const int n = ::epoll_wait(m_epoll.get(), ready, 2, -1);
     if (n < 0) {
@@ -61,7 +60,7 @@ void CComThread::run(std::stop_token token) {
     // A hang-up stays reported for ever: what was left is read, then the wait ends.
     if (port & (EPOLLHUP | EPOLLERR)) break;
   }
-  if (m_stopRequest == 0 && !token.stop_requested()) {
+  if (!token.stop_requested()) {
     m_port.gone = true;
     m_deviceGone = true;
     m_sink.onDeviceGone();

@@ -38,7 +38,7 @@ class CComThread {
   CComThread& operator=(const CComThread&) = delete;
 
   bool start();  // false if the thread or its wake-up descriptor cannot be made
-  void stop();   // sets the stop request, wakes the thread and joins it
+  void stop();   // requests the thread's stop, wakes it and joins it
   bool deviceGone() const { return m_deviceGone.load(); }
 
  private:
@@ -48,7 +48,6 @@ class CComThread {
   ComPortInfo& m_port;
   BurstSink& m_sink;
   int m_limit;
-  std::atomic<int> m_stopRequest{0};
   std::atomic<bool> m_deviceGone{false};
   static constexpr std::uint32_t kPortEvent = 0;
   static constexpr std::uint32_t kWakeEvent = 1;

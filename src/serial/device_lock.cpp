@@ -9,7 +9,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <utility>
+
+#include "serial/unique_fd.h"
 
 namespace m2 {
 namespace {
@@ -30,11 +31,10 @@ bool AsciiPid(const char* text, std::size_t length) {
 // form is ten characters, but "  1\n" or "123\n" are four bytes too); only a 4-byte file that
 // is not such text is an old-style binary int.
 pid_t ReadLockPid(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return -1;
+  const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (!fd) return -1;
   char buf[32] = {};
-  ssize_t n = ::read(fd, buf, sizeof buf - 1);
-  ::close(fd);
+  const ssize_t n = ::read(fd.get(), buf, sizeof buf - 1);
   if (n <= 0) return -1;
   const auto length = static_cast<std::size_t>(n);
   if (length == 4 && !AsciiPid(buf, length)) {
@@ -48,18 +48,14 @@ pid_t ReadLockPid(const std::string& path) {
 
 bool ProcessAlive(pid_t pid) { return ::kill(pid, 0) == 0 || errno != ESRCH; }
 
-}  // namespace
-
-DeviceLock::DeviceLock(DeviceLock&& other) noexcept
-    : m_lockPath(std::exchange(other.m_lockPath, {})) {}
-
-DeviceLock& DeviceLock::operator=(DeviceLock&& other) noexcept {
-  if (this != &other) {
-    release();
-    m_lockPath = std::exchange(other.m_lockPath, {});
-  }
-  return *this;
+// Our PID as ten characters and a newline, the established form.
+bool WriteOwnPid(const UniqueFd& fd) {
+  char text[16];
+  const int len = std::snprintf(text, sizeof text, "%10d\n", static_cast<int>(::getpid()));
+  return ::write(fd.get(), text, static_cast<size_t>(len)) == len;
 }
+
+}  // namespace
 
 DeviceLock::~DeviceLock() { release(); }
 
@@ -78,13 +74,9 @@ bool DeviceLock::acquire(const std::string& realPath) {
   m_refusedBy = 0;
   const std::string path = LockDirectory() + "/" + LockFileName(realPath);
   for (int attempt = 0; attempt < 2; ++attempt) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd >= 0) {
-      char text[16];
-      int len = std::snprintf(text, sizeof text, "%10d\n", static_cast<int>(::getpid()));
-      bool ok = ::write(fd, text, static_cast<size_t>(len)) == len;
-      ::close(fd);
-      if (!ok) {
+    const UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    if (fd) {
+      if (!WriteOwnPid(fd)) {
         ::unlink(path.c_str());
         return true;  // could not record the PID: rely on flock alone
       }

@@ -5,14 +5,21 @@
 #include <sys/types.h>
 
 #include <string>
+#include <utility>
 
 namespace m2 {
 
 class DeviceLock {
  public:
   DeviceLock() = default;
-  DeviceLock(DeviceLock&& other) noexcept;
-  DeviceLock& operator=(DeviceLock&& other) noexcept;
+  DeviceLock(DeviceLock&& other) noexcept : m_lockPath(std::exchange(other.m_lockPath, {})) {}
+  DeviceLock& operator=(DeviceLock&& other) noexcept {
+    if (this != &other) {
+      release();
+      m_lockPath = std::exchange(other.m_lockPath, {});
+    }
+    return *this;
+  }
   DeviceLock(const DeviceLock&) = delete;
   DeviceLock& operator=(const DeviceLock&) = delete;
   ~DeviceLock();

@@ -20,10 +20,11 @@ enum class FieldCheck : int {
 inline constexpr std::size_t kFieldSize = 256;  // destination size, terminator included
 
 // The value, or nothing when the key is missing, the value too long or the check fails.
-// A delimiter set number of 3 or more counts as 0.
+// A delimiter set outside the enum (a number read from elsewhere) counts as SpaceCr, a
+// check outside it as None.
 std::optional<std::string> ExtractFieldValue(std::string_view text, std::string_view key,
-                                             int delimiterSet, int checkKind);
+                                             Delimiters delimiters, FieldCheck check);
 
-bool CheckField(std::string_view value, int checkKind);
+bool CheckField(std::string_view value, FieldCheck check);
 
 }  // namespace m2

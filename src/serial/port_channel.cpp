@@ -63,8 +63,6 @@ int PortChannel::OpenPort() {
   return 1;
 }
 
-int PortChannel::ConfigureLine() { return m_port && ConfigureComLine(*m_port) ? 1 : 0; }
-
 void PortChannel::ClosePort() {
   if (!m_thread) return;
   m_port->openFlag = 0;

@@ -24,7 +24,6 @@ class PortChannel : protected BurstSink {
   int PreparePort(int portNumber, std::uint32_t baudRate, std::uint8_t byteSize,
                   std::uint8_t parity, std::uint8_t stopBits);
   int OpenPort();  // 1 open with the watcher running, 0 failure
-  int ConfigureLine();
   void ClosePort();
   void ReleasePort();
   int Write(const void* data, std::size_t count);
@@ -42,10 +41,8 @@ class PortChannel : protected BurstSink {
   const std::string& deviceName() const { return m_deviceName; }
   // Opens this path instead of resolving "COM<n>" (the CLI's --device).
   void setDeviceOverride(std::optional<std::string> path) { m_deviceOverride = std::move(path); }
-  const ComPortInfo* portInfo() const { return m_port.get(); }
   // Why the last OpenPort failed (cause None after a success or a failure of our own).
   const OpenFailure& lastOpenFailure() const { return m_lastFailure; }
-  void setTimeoutMode(TimeoutMode mode) { m_timeoutMode = mode; }
 
  protected:
   void trace(std::string_view text) override { Trace(text); }
@@ -54,7 +51,7 @@ class PortChannel : protected BurstSink {
 
  private:
   std::uint8_t m_flowFlags;
-  TimeoutMode m_timeoutMode;
+  const TimeoutMode m_timeoutMode;
   int m_burstLimit;
   std::optional<std::string> m_deviceOverride;
   std::mutex m_deviceMutex;  // DropExclusivity against opening, closing and releasing

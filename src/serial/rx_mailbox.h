@@ -31,6 +31,18 @@ class RxMailbox {
   const std::uint8_t* data() const { return m_rxBuffer.data(); }  // valid while ready
   void take();  // rxReady 0: releases the watcher
 
+  // A transaction for the length of a scope: begun here, ended however the scope is left.
+  class Transaction {
+   public:
+    explicit Transaction(RxMailbox& mailbox) : m_mailbox(mailbox) { mailbox.beginTransaction(); }
+    ~Transaction() { m_mailbox.endTransaction(); }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+   private:
+    RxMailbox& m_mailbox;
+  };
+
   // Watcher side.
   void handOver(const std::uint8_t* data, int length);
   void abortWaits();  // closing: a watcher waiting for the engine goes on

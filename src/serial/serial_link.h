@@ -28,7 +28,6 @@ class SerialLink : public PortChannel {
   RxMailbox& mailbox() { return m_mailbox; }
   void setTerminalOutput(TerminalOutput* output) { m_terminalOutput = output; }
   TerminalOutput* terminalOutput() const { return m_terminalOutput; }
-  void PostByte(std::uint8_t byte) { postByte(byte); }
 
  protected:
   void handOver(const std::uint8_t* data, int length) override { m_mailbox.handOver(data, length); }

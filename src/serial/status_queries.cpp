@@ -11,10 +11,6 @@
 namespace m2 {
 namespace {
 
-constexpr int kDelimCr = 1;
-constexpr int kCheckDecimal = 2;
-constexpr int kCheckHex2 = 3;
-
 bool ValidItem(int item) { return item >= 0 && item <= 2; }
 
 // Sends the bare or numbered form; false when the transaction failed or the item is bad.
@@ -27,12 +23,12 @@ bool SendPortQuery(LinkOwner& owner, AtSession& session, AtCmd cmd, int allPorts
 // Calls parse(item, field) for each item asked for, in ascending order.
 template <typename Parse>
 bool ForEachItem(LinkOwner& owner, const AtSession& session, int allPorts, int item,
-                 int checkKind, Parse parse) {
+                 FieldCheck check, Parse parse) {
   for (int i = 0; i <= 2; ++i) {
     if (!allPorts && i != item) continue;
     std::string key = "\r\n" + std::to_string(i) + ":";
     std::string field;
-    if (owner.ExtractField(session.responseText(), key, kDelimCr, checkKind, field) != 1)
+    if (owner.ExtractField(session.responseText(), key, Delimiters::Cr, check, field) != 1)
       return false;
     parse(i, field);
   }
@@ -43,7 +39,7 @@ int QueryCharges(LinkOwner& owner, AtCmd cmd, int allPorts, int item, ChargeCoun
   counts.yen = {-1, -1, -1};
   AtSession session;
   if (!SendPortQuery(owner, session, cmd, allPorts, item)) return 0;
-  return ForEachItem(owner, session, allPorts, item, kCheckDecimal,
+  return ForEachItem(owner, session, allPorts, item, FieldCheck::Decimal,
                      [&](int i, const std::string& field) {
                        std::int64_t yen = -1;
                        const auto [end, ec] =
@@ -60,7 +56,8 @@ int QueryRegister(LinkOwner& owner, int reg, long& value) {
   BuildNumeric(session, AtCmd::SQuery, reg);
   if (owner.AtTransact(session, 0, nullptr) == kAtFailed) return 0;
   std::string field;
-  if (owner.ExtractField(session.responseText(), "\r\n", kDelimCr, kCheckDecimal, field) != 1)
+  if (owner.ExtractField(session.responseText(), "\r\n", Delimiters::Cr, FieldCheck::Decimal,
+                         field) != 1)
     return 0;
   value = std::strtol(field.c_str(), nullptr, 10);
   return 1;
@@ -87,7 +84,7 @@ int QueryCallStatus(LinkOwner& owner, AtSession& session, int allPorts, int item
   for (auto& t : session.causeTexts) t.clear();
   for (std::size_t s = 0; s < 3; ++s) causes.text[s] = session.causeTexts[s];
   if (!SendPortQuery(owner, session, AtCmd::DollarC, allPorts, item)) return 0;
-  bool ok = ForEachItem(owner, session, allPorts, item, kCheckHex2,
+  bool ok = ForEachItem(owner, session, allPorts, item, FieldCheck::Hex2,
                         [&](int i, const std::string& field) {
                           const auto slot = static_cast<std::size_t>(SlotOfItem(i));
                           int value = HexByteValue(field);

@@ -4,6 +4,7 @@
 #include "serial/error_table.h"
 #include "serial/link_owner.h"
 #include "serial/port_tables.h"
+#include "serial/scoped_flag.h"
 
 namespace m2 {
 namespace {
@@ -17,20 +18,16 @@ bool Accepted(AtResult r) { return r == kAtOk || r == kAtNumericOk || r == kAtSi
 
 void LinkOwner::ForgetVanishedDevice() {
   // Not while connecting or restoring the modes: those transactions fail by themselves.
-  if (connected == 1 && !m_connecting && restoringModes == 0 && m_link.deviceGone())
+  if (m_connected == 1 && !m_connecting && !m_restoringModes && m_link.deviceGone())
     DisconnectTa(0);
 }
 
-int LinkOwner::ConnectTa(int displayMode, int* resultSlot, const PortSettings* settings,
-                         int identify) {
+int LinkOwner::ConnectTa(const ConnectOptions& options) {
   ForgetVanishedDevice();
-  if (connected == 1) DisconnectTa(1);
-  m_connecting = true;
-  struct Done {
-    bool& flag;
-    ~Done() { flag = false; }
-  } done{m_connecting};
-  const PortSettings ps = settings ? *settings : m_portSource();
+  if (m_connected == 1) DisconnectTa(1);
+  const ScopedFlag connecting(m_connecting);
+  const int displayMode = options.displayMode;
+  const PortSettings ps = options.settings ? *options.settings : m_portSource();
   bool valid = ps.speedIndex >= 0 && ps.speedIndex < static_cast<int>(SpeedTable.size()) &&
                ps.formatIndex >= 0 && ps.formatIndex < static_cast<int>(FormatTable.size());
   const FormatEntry& format = FormatTable[valid ? static_cast<size_t>(ps.formatIndex) : 0];
@@ -38,19 +35,18 @@ int LinkOwner::ConnectTa(int displayMode, int* resultSlot, const PortSettings* s
   if (!valid || m_link.PreparePort(ps.portIndex + 1, baud, format.byteSize,
                                    static_cast<std::uint8_t>(format.parity),
                                    format.stopBits) != 1) {
-    int answer = ReportError(err::kPortOpen, displayMode);
-    if (resultSlot) *resultSlot = answer;
+    FailWith(err::kPortOpen, displayMode, options.resultSlot);
     return 0;
   }
   if (m_link.OpenPort() != 1) {
     int answer =
         ReportError(err::kPortOpen, displayMode, OpenFailureDetail(m_link.lastOpenFailure()));
-    if (resultSlot) *resultSlot = answer;
+    if (options.resultSlot) *options.resultSlot = answer;
     m_link.ReleasePort();
     return 0;
   }
-  connected = 1;  // before identifying, so its transactions do not connect again
-  if (identify == 1 && Identify(displayMode, resultSlot) != 1) {
+  m_connected = 1;  // before identifying, so its transactions do not connect again
+  if (options.identify && Identify(displayMode, options.resultSlot) != 1) {
     // An interrupted identification gives back what it changed; a failed one leaves the
     // modes as they are.
     DisconnectTa(interrupted() ? 1 : 0);
@@ -60,10 +56,9 @@ int LinkOwner::ConnectTa(int displayMode, int* resultSlot, const PortSettings* s
 }
 
 int LinkOwner::Identify(int displayMode, int* resultSlot) {
-  resultCodesWereOn = 1;
-  verboseWasOn = 1;
-  taMakerText.clear();
-  taVersionText.clear();
+  m_taModes = ResultModes{};
+  m_taMakerText.clear();
+  m_taVersionText.clear();
 
   AtSession session;
   BuildIdentification(session, 0);
@@ -71,78 +66,73 @@ int LinkOwner::Identify(int displayMode, int* resultSlot) {
   if (!Accepted(r)) return 0;
   RecordResultModes(r);
   if (session.responseText().find(kModelText) == std::string_view::npos) {
-    int answer = ReportError(err::kDeviceName, displayMode);
-    if (resultSlot) *resultSlot = answer;
+    FailWith(err::kDeviceName, displayMode, resultSlot);
     return 0;
   }
-  if (resultCodesWereOn == 0) {
+  if (m_taModes.resultCodesWereOn == 0) {
     MessageBox(err::kResultCodesOn);
     BuildResultCodes(session, 1);
     r = AtTransact(session, 1, resultSlot);
     if (!Accepted(r)) return 0;
     RecordResultModes(r);
   }
-  if (verboseWasOn == 0) {
+  if (m_taModes.verboseWasOn == 0) {
     BuildVerbose(session, 1);
     if (AtTransact(session, 1, resultSlot) == kAtFailed) return 0;
   }
   BuildIdentification(session, 4);
   if (AtTransact(session, 1, resultSlot) == kAtFailed) return 0;
   if (session.responseText().find(kMakerLine) == std::string_view::npos) {
-    int answer = ReportError(err::kMakerName, displayMode);
-    if (resultSlot) *resultSlot = answer;
+    FailWith(err::kMakerName, displayMode, resultSlot);
     return 0;
   }
-  if (ExtractField(session.responseText(), "\r\n", 1, 0, taMakerText) != 1) return 0;
+  if (ExtractField(session.responseText(), "\r\n", Delimiters::Cr, FieldCheck::None,
+                   m_taMakerText) != 1)
+    return 0;
   BuildIdentification(session, 3);
   if (AtTransact(session, 1, resultSlot) == kAtFailed) return 0;
-  if (ExtractField(session.responseText(), "\r\n", 1, 0, taVersionText) != 1) return 0;
-  return 1;
+  return ExtractField(session.responseText(), "\r\n", Delimiters::Cr, FieldCheck::None,
+                      m_taVersionText);
 }
 
 void LinkOwner::RecordResultModes(int result) {
   switch (result) {
-    case kAtOk: verboseWasOn = 1; break;
-    case kAtNumericOk: verboseWasOn = 0; break;
+    case kAtOk: m_taModes.verboseWasOn = 1; break;
+    case kAtNumericOk: m_taModes.verboseWasOn = 0; break;
     case kAtSilence:
-      resultCodesWereOn = 0;
-      verboseWasOn = 0;
+      m_taModes.resultCodesWereOn = 0;
+      m_taModes.verboseWasOn = 0;
       break;
     default: break;
   }
 }
 
 void LinkOwner::DisconnectTa(int restore) {
-  if (connected == 0) return;
+  if (m_connected == 0) return;
   Leaving leaving(*this);
   if (restore == 1) RestoreResultModes();
   m_link.ClosePort();
   m_link.ReleasePort();
-  connected = 0;
+  m_connected = 0;
 }
 
 int LinkOwner::RestoreResultModes() {
-  restoringModes = 1;
+  const RestoringModes restoring(*this);
   AtSession session;
-  if (verboseWasOn == 0) {
+  if (m_taModes.verboseWasOn == 0) {
     BuildVerbose(session, 0);
-    if (AtTransact(session, 1, nullptr) == kAtFailed) {
-      restoringModes = 0;
-      return 0;
-    }
-    verboseWasOn = 1;
+    if (AtTransact(session, 1, nullptr) == kAtFailed) return 0;
+    m_taModes.verboseWasOn = 1;
   }
-  if (resultCodesWereOn == 0) {
+  if (m_taModes.resultCodesWereOn == 0) {
     MessageBox(err::kResultCodesOff);
     BuildResultCodes(session, 0);
     if (AtTransact(session, 1, nullptr) == kAtFailed) {
-      if (lastErrorCode == err::kTimeout) resultCodesWereOn = 1;
-      restoringModes = 0;
+      if (m_lastErrorCode == err::kTimeout) m_taModes.resultCodesWereOn = 1;
       return 0;
     }
-    resultCodesWereOn = 1;
+    m_taModes.resultCodesWereOn = 1;
   }
-  restoringModes = 0;
   return 1;
 }
 

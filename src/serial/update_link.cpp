@@ -6,8 +6,7 @@
 
 namespace m2 {
 
-int UpdateLink::OpenPort(int ownerId, int timeoutMode, int force, int portIndex, int speedIndex,
-                         int formatIndex) {
+int UpdateLink::OpenPort(int ownerId, int force, int portIndex, int speedIndex, int formatIndex) {
   if (isOpen()) {
     if (force != 1) return 1;
     PortChannel::ClosePort();
@@ -16,7 +15,6 @@ int UpdateLink::OpenPort(int ownerId, int timeoutMode, int force, int portIndex,
   if (speedIndex < 0 || speedIndex >= static_cast<int>(SpeedTable.size()) || formatIndex < 0 ||
       formatIndex >= static_cast<int>(FormatTable.size()))
     return 0;
-  setTimeoutMode(timeoutMode == 1 ? TimeoutMode::PerByte : TimeoutMode::Setup);
   const FormatEntry& format = FormatTable[static_cast<size_t>(formatIndex)];
   if (PreparePort(portIndex + 1, SpeedTable[static_cast<size_t>(speedIndex)].baud,
                   format.byteSize, static_cast<std::uint8_t>(format.parity),

@@ -35,9 +35,8 @@ class UpdateLink : public PortChannel {
   ~UpdateLink() override { ReleasePort(); }
 
   // 1 open (or already open and force is not 1: the open port and its owner are kept);
-  // 0 failure. timeoutMode 1 is what every caller passes.
-  int OpenPort(int ownerId, int timeoutMode, int force, int portIndex, int speedIndex,
-               int formatIndex);
+  // 0 failure. Writes wait 4 ms per byte on top of the constant time-out.
+  int OpenPort(int ownerId, int force, int portIndex, int speedIndex, int formatIndex);
   // Closes only if a port is open and ownerId is the owner's.
   void ClosePort(int ownerId);
 

@@ -49,10 +49,9 @@ bool Parse(const ListingStep& step, std::string_view reply, SettingsData& data, 
     case Listing::TransferAddresses:
       return ParseTransferAddresses(reply, data);
     case Listing::Settings: {
-      ResultModes modes{link.resultCodesWereOn, link.verboseWasOn};
+      ResultModes modes = link.taResultModes();
       const bool ok = ParseSettingsListing(reply, data, mode, modes);
-      link.resultCodesWereOn = modes.resultCodesWereOn;
-      link.verboseWasOn = modes.verboseWasOn;
+      link.NoteTaResultModes(modes);
       return ok;
     }
     case Listing::DiscTel1:

@@ -54,10 +54,7 @@ int WriteDataSheet(LinkOwner& link, CKB45mRXObj& record, const DataPortSettings&
   int status = 1;
   const DataSheetCommandParts parts = DataSheetCommands(gen, flow, at);
   Send(link, session, parts.beforeModes, status);
-  if (status == 1) {
-    link.resultCodesWereOn = at.m_bResultCodes;
-    link.verboseWasOn = at.m_nResultFormat == 1 ? 1 : 0;
-  }
+  if (status == 1) link.NoteTaResultModes({at.m_bResultCodes, at.m_nResultFormat == 1 ? 1 : 0});
   Send(link, session, parts.afterModes, status);
   return Finish(record, status);
 }

@@ -18,7 +18,7 @@ ExitSavingResult ExitWithSaving(CKB45mRXObj& record, LinkOwner& link) {
   }
   ExitSavingResult result = kExitSaved;
   if (record.m_bTaChanged == 1) {
-    const bool quietAgain = link.resultCodesWereOn == 0;
+    const bool quietAgain = link.taResultModes().resultCodesWereOn == 0;
     const int restored = link.RestoreResultModes();
     if (StoreInTa(link, quietAgain && restored == 1) != 1) result = kExitStoreFailed;
   }

@@ -12,13 +12,13 @@
 namespace m2 {
 namespace {
 
-constexpr int kSpaceCr = static_cast<int>(Delimiters::SpaceCr);
-constexpr int kCr = static_cast<int>(Delimiters::Cr);
-constexpr int kHexSuffix = static_cast<int>(Delimiters::HexSuffix);
-constexpr int kFlag = static_cast<int>(FieldCheck::Flag);
-constexpr int kDecimal = static_cast<int>(FieldCheck::Decimal);
-constexpr int kHex2 = static_cast<int>(FieldCheck::Hex2);
-constexpr int kTelephone = static_cast<int>(FieldCheck::Telephone);
+constexpr Delimiters kSpaceCr = Delimiters::SpaceCr;
+constexpr Delimiters kCr = Delimiters::Cr;
+constexpr Delimiters kHexSuffix = Delimiters::HexSuffix;
+constexpr FieldCheck kFlag = FieldCheck::Flag;
+constexpr FieldCheck kDecimal = FieldCheck::Decimal;
+constexpr FieldCheck kHex2 = FieldCheck::Hex2;
+constexpr FieldCheck kTelephone = FieldCheck::Telephone;
 
 constexpr std::size_t kAddressMax = 32;
 constexpr std::size_t kSubAddressMax = 19;
@@ -42,8 +42,8 @@ struct ListingItem {
   std::string_view key;
   KeyArg arg;
   std::array<int, 3> registers;  // by port 0, 1, 2 (KeyArg::Register)
-  int delimiters;
-  int check;
+  Delimiters delimiters;
+  FieldCheck check;
   Conv conv;
   int G::*target;
   int G::*second;
@@ -51,9 +51,10 @@ struct ListingItem {
 };
 
 template <class G>
-constexpr ListingItem<G> Item(std::string_view key, KeyArg arg, int delimiters, int check,
-                              Conv conv, int G::*target, int G::*second = nullptr,
-                              std::array<int, 3> registers = {}, int onlyPort = -1) {
+constexpr ListingItem<G> Item(std::string_view key, KeyArg arg, Delimiters delimiters,
+                              FieldCheck check, Conv conv, int G::*target,
+                              int G::*second = nullptr, std::array<int, 3> registers = {},
+                              int onlyPort = -1) {
   return {key, arg, registers, delimiters, check, conv, target, second, onlyPort};
 }
 

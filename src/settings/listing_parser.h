@@ -9,15 +9,10 @@
 #include <optional>
 #include <string_view>
 
+#include "serial/result_modes.h"
 #include "settings/settings_data.h"
 
 namespace m2 {
-
-// What the link owner keeps about the TA's own result-code modes.
-struct ResultModes {
-  int resultCodesWereOn = 1;
-  int verboseWasOn = 1;
-};
 
 // Mode 0: the plain read; result-code use and form come from `modes`.
 // Mode 1: after a factory reset; they are read from the listing and go into `modes`.

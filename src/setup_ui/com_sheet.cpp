@@ -40,7 +40,7 @@ void CPSheetCom::apply() {
   // The result is not examined: failures have been shown, and the next exchange with
   // the TA connects again with the record's settings.
   const PortSettings chosen = PortSettingsOf(m_page->values());
-  m_link.ConnectTa(kDisplayMessageBox, nullptr, &chosen, 1);
+  m_link.ConnectTa({.settings = &chosen});
 }
 
 }  // namespace m2::setup

@@ -21,8 +21,8 @@ constexpr const char* kTaFormat = " ﾒｰｶｰ:      %s\r\n ﾊﾞｰｼﾞｮ
 
 // The TA's identification lines are CP932 text.
 QString TaText(const LinkOwner& link) {
-  const std::string maker = Cp932ToUtf8Lossy(link.taMakerText);
-  const std::string version = Cp932ToUtf8Lossy(link.taVersionText);
+  const std::string maker = Cp932ToUtf8Lossy(link.taMakerText());
+  const std::string version = Cp932ToUtf8Lossy(link.taVersionText());
   const int size = std::snprintf(nullptr, 0, kTaFormat, maker.c_str(), version.c_str());
   std::string text(static_cast<std::size_t>(size), '\0');
   std::snprintf(text.data(), text.size() + 1, kTaFormat, maker.c_str(), version.c_str());

@@ -172,7 +172,7 @@ void SetupMainDialog::ConnectAtStart() {
     m_dialogs->showMessage(ui::kFolderFallbackText,
                            ui::FolderFallbackDetail(*fallback).toStdString());
   int answer = 0;
-  const int connected = m_link.ConnectTa(kDisplayStartup, &answer, nullptr, 1);
+  const int connected = m_link.ConnectTa({.displayMode = kDisplayStartup, .resultSlot = &answer});
   m_startupConnectDone = true;
   if (connected == 0 && answer == 1) ClosePath(QDialog::Rejected);
 }

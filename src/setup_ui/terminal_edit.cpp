@@ -118,15 +118,8 @@ void TerminalEdit::TypeText(const QString& text) {
 }
 
 bool TerminalEdit::SendTyped(std::uint8_t byte) {
-  if (!m_owner) return false;
-  LinkOwner& owner = *m_owner;
-  owner.ForgetVanishedDevice();
-  if (owner.connected == 0 && owner.ConnectTa(kDisplayMessageBox, nullptr, nullptr, 1) != 1)
-    return false;  // the failure has been shown; the key is dropped
-  // Received bytes go on to the terminal without waiting for a transaction.
-  owner.link().mailbox().endTransaction();
-  owner.link().Write(&byte, 1);
-  return true;
+  // A failed connection has been shown; the key is dropped.
+  return m_owner && m_owner->SendFromTerminal(byte);
 }
 
 }  // namespace m2::setup

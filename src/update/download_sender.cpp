@@ -58,7 +58,7 @@ int DownloadSender::StartUpdate(int stepMode, const UpdateRequest& request, Send
   }
   // Attached before opening: a start character arriving at once must not be lost.
   m_link.setDataWindow(owner);
-  if (m_link.OpenPort(kOwnerId, 1, 0, request.portIndex, request.speedIndex,
+  if (m_link.OpenPort(kOwnerId, 0, request.portIndex, request.speedIndex,
                       request.formatIndex) != 1) {
     m_link.setDataWindow(nullptr);
     return kCodePortOpen;

@@ -13,7 +13,7 @@ class SenderLink {
  public:
   virtual ~SenderLink() = default;
   // As UpdateLink::OpenPort: 1 open, 0 failure.
-  virtual int OpenPort(int ownerId, int timeoutMode, int force, int portIndex, int speedIndex,
+  virtual int OpenPort(int ownerId, int force, int portIndex, int speedIndex,
                        int formatIndex) = 0;
   virtual void ClosePort(int ownerId) = 0;
   // 1 written, 0 failed at once.
@@ -30,9 +30,8 @@ class SenderLink {
 
 class SerialSenderLink final : public SenderLink {
  public:
-  int OpenPort(int ownerId, int timeoutMode, int force, int portIndex, int speedIndex,
-               int formatIndex) override {
-    return m_link.OpenPort(ownerId, timeoutMode, force, portIndex, speedIndex, formatIndex);
+  int OpenPort(int ownerId, int force, int portIndex, int speedIndex, int formatIndex) override {
+    return m_link.OpenPort(ownerId, force, portIndex, speedIndex, formatIndex);
   }
   void ClosePort(int ownerId) override { m_link.ClosePort(ownerId); }
   int Write(const void* data, std::size_t count) override { return m_link.Write(data, count); }

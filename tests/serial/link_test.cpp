@@ -5,6 +5,7 @@
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -150,6 +151,29 @@ TEST(SerialLinkTest, ClosingTwiceAndWithoutWatcherIsHarmless) {
   link.ReleasePort();
   link.ReleasePort();
   EXPECT_FALSE(link.isPrepared());
+}
+
+// A link that forgot the saved settings would leave the tty raw for the next program.
+TEST(SerialLinkTest, ClosingGivesTheLineItsSettingsBack) {
+  Pty pty;
+  auto lineFlags = [&] {
+    termios t{};
+    EXPECT_EQ(::tcgetattr(pty.slave.get(), &t), 0);
+    return t.c_lflag & (ICANON | ECHO);
+  };
+  const tcflag_t before = lineFlags();
+  ASSERT_NE(before, 0u) << "a fresh pty is cooked";
+  {
+    SerialLink link;
+    link.setDeviceOverride(pty.slaveName);
+    ASSERT_EQ(link.PreparePort(1, 9600, 8, 0, 0), 1);
+    ASSERT_EQ(link.OpenPort(), 1);
+    EXPECT_EQ(lineFlags(), 0u);
+    link.ClosePort();
+    EXPECT_EQ(lineFlags(), before);
+    ASSERT_EQ(link.OpenPort(), 1);
+  }  // destroyed open
+  EXPECT_EQ(lineFlags(), before);
 }
 
 TEST(SerialLinkTest, PortNumbersAboveFourNeverOpen) {
@@ -348,10 +372,10 @@ TEST(UpdateLinkTest, OwnerRulesAndChunkDelivery) {
   ChunkRecorder recorder;
   link.setDataWindow(&recorder);
   link.setDeviceOverride(pty.slaveName);
-  ASSERT_EQ(link.OpenPort(2, 1, 0, 0, 6, 0), 1);
+  ASSERT_EQ(link.OpenPort(2, 0, 0, 6, 0), 1);
   EXPECT_EQ(link.ownerId(), 2);
   // A second owner without force keeps the port and its owner; its close does nothing.
-  EXPECT_EQ(link.OpenPort(3, 1, 0, 0, 6, 0), 1);
+  EXPECT_EQ(link.OpenPort(3, 0, 0, 6, 0), 1);
   EXPECT_EQ(link.ownerId(), 2);
   link.ClosePort(3);
   EXPECT_TRUE(link.isOpen());

@@ -74,7 +74,8 @@ TEST(ExtractField, DelimitersAndChecks) {
       {"N:1/2/3\r", "N:", 1, 4, false, ""},
   };
   for (const auto& c : cases) {
-    auto v = ExtractFieldValue(c.text, c.key, c.delimiters, c.check);
+    auto v = ExtractFieldValue(c.text, c.key, static_cast<Delimiters>(c.delimiters),
+                               static_cast<FieldCheck>(c.check));
     ASSERT_EQ(v.has_value(), c.found) << c.text;
     if (c.found) {
       EXPECT_EQ(*v, c.value);
@@ -83,12 +84,15 @@ TEST(ExtractField, DelimitersAndChecks) {
 }
 
 TEST(ExtractField, LengthLimits) {
-  EXPECT_TRUE(ExtractFieldValue("K" + std::string(255, 'a') + "\r", "K", 1, 0));
-  EXPECT_FALSE(ExtractFieldValue("K" + std::string(256, 'a') + "\r", "K", 1, 0));
-  EXPECT_TRUE(CheckField(std::string(32, '1'), 4));
-  EXPECT_FALSE(CheckField(std::string(33, '1'), 4));
-  EXPECT_TRUE(CheckField(std::string(32, '1') + "/" + std::string(19, '2'), 4));
-  EXPECT_FALSE(CheckField("1/" + std::string(20, '2'), 4));
+  constexpr Delimiters kCr = Delimiters::Cr;
+  constexpr FieldCheck kNone = FieldCheck::None;
+  constexpr FieldCheck kTelephone = FieldCheck::Telephone;
+  EXPECT_TRUE(ExtractFieldValue("K" + std::string(255, 'a') + "\r", "K", kCr, kNone));
+  EXPECT_FALSE(ExtractFieldValue("K" + std::string(256, 'a') + "\r", "K", kCr, kNone));
+  EXPECT_TRUE(CheckField(std::string(32, '1'), kTelephone));
+  EXPECT_FALSE(CheckField(std::string(33, '1'), kTelephone));
+  EXPECT_TRUE(CheckField(std::string(32, '1') + "/" + std::string(19, '2'), kTelephone));
+  EXPECT_FALSE(CheckField("1/" + std::string(20, '2'), kTelephone));
 }
 
 TEST(Tables, ErrorMessagesWithDefaultRow) {

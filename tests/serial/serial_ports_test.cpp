@@ -112,7 +112,7 @@ TEST(ComNaming, LinkDanglingLinkTtySAndNone) {
   ConsoleDialogs dialogs(nullptr);
   BlockingBurstWaiter waiter;
   LinkOwner owner(dialogs, waiter);
-  EXPECT_EQ(owner.ConnectTa(kDisplayMessageBox, nullptr, nullptr, 1), 0);
+  EXPECT_EQ(owner.ConnectTa(), 0);
   ASSERT_EQ(dialogs.messages().size(), 1u);
   EXPECT_EQ(dialogs.messages()[0], ErrorMessageText(err::kPortOpen));
   EXPECT_THAT(dialogs.details()[0],

@@ -9,7 +9,7 @@ namespace {
 
 using test::TaBench;
 
-void Connect(TaBench& b) { ASSERT_EQ(b.owner.ConnectTa(kDisplayMessageBox, nullptr, nullptr, 1), 1); }
+void Connect(TaBench& b) { ASSERT_EQ(b.owner.ConnectTa(), 1); }
 
 TEST(StatusQueries, CauseTextsPerPort) {
   TaBench b({"--cause", "0=FF", "--cause", "1=10", "--cause", "2=22"});
@@ -39,7 +39,7 @@ TEST(StatusQueries, MalformedCauseFailsWithError9) {
   AtSession s;
   CauseTexts causes;
   EXPECT_EQ(QueryCallStatus(b.owner, s, 1, 0, causes), 0);
-  EXPECT_EQ(b.owner.lastErrorCode, 9);
+  EXPECT_EQ(b.owner.lastErrorCode(), 9);
   EXPECT_EQ(causes.text[kSlotDte], "");  // item 0 (FF) was parsed before the failure
 }
 
@@ -103,7 +103,7 @@ TEST(StatusQueries, MissingItemLineFailsWithError9KeepingEarlierItems) {
   Connect(b);
   ChargeCounts total;
   EXPECT_EQ(QueryTotalCharges(b.owner, 1, 0, total), 0);
-  EXPECT_EQ(b.owner.lastErrorCode, 9);
+  EXPECT_EQ(b.owner.lastErrorCode(), 9);
   EXPECT_EQ(total.yen, (std::array<std::int64_t, 3>{450, -1, 120}));
 }
 

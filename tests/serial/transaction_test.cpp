@@ -17,7 +17,7 @@ using namespace std::chrono_literals;
 using test::TaBench;
 
 // Opens the link without identification, as `m2ctl at` does.
-void Open(TaBench& b) { ASSERT_EQ(b.owner.ConnectTa(kDisplayMessageBox, nullptr, nullptr, 0), 1); }
+void Open(TaBench& b) { ASSERT_EQ(b.owner.ConnectTa({.identify = false}), 1); }
 
 TEST(Transaction, ReplyInSeveralBurstsIsCollectedWhole) {
   TaBench b({"--split-gap-ms", "150"}, 1000ms);
@@ -41,7 +41,7 @@ TEST(Transaction, GapLongerThanSilenceEndsWithError4) {
   TaBench b({"--split-gap-ms", "700"}, 300ms);
   Open(b);
   EXPECT_EQ(b.owner.AtTransact("ATI4\r", 0, nullptr), kAtFailed);
-  EXPECT_EQ(b.owner.lastErrorCode, 4);
+  EXPECT_EQ(b.owner.lastErrorCode(), 4);
   ASSERT_EQ(b.dialogs.messages().size(), 1u);
   EXPECT_EQ(b.dialogs.messages()[0], TaBench::Text(4));
 }
@@ -54,8 +54,8 @@ TEST(Transaction, SilenceIsAcceptedOnlyWhenLenientAfterDataOrWhileRestoring) {
   EXPECT_NE(s.responseText().find("M-2KLX"), std::string_view::npos);
   EXPECT_TRUE(b.dialogs.messages().empty());
   EXPECT_EQ(b.owner.AtTransact("ATI0\r", 0, nullptr), kAtFailed);
-  EXPECT_EQ(b.owner.lastErrorCode, 4);
-  b.owner.restoringModes = 1;
+  EXPECT_EQ(b.owner.lastErrorCode(), 4);
+  const LinkOwner::RestoringModes restoring(b.owner);
   b.dialogs.clear();
   EXPECT_EQ(b.owner.AtTransact("ATI0\r", 0, nullptr), kAtSilence);
   EXPECT_TRUE(b.dialogs.messages().empty());
@@ -79,14 +79,14 @@ TEST(Transaction, NumericResultsOnlyInLenientMode) {
   EXPECT_EQ(b.owner.AtTransact("ATZZ\r", 1, nullptr), kAtNumericError);
   EXPECT_TRUE(b.dialogs.messages().empty());
   EXPECT_EQ(b.owner.AtTransact("ATI0\r", 0, nullptr), kAtFailed);
-  EXPECT_EQ(b.owner.lastErrorCode, 4);
+  EXPECT_EQ(b.owner.lastErrorCode(), 4);
 }
 
 TEST(Transaction, ErrorResultIsReportedAsError10) {
   TaBench b({});
   Open(b);
   EXPECT_EQ(b.owner.AtTransact("ATZZ\r", 0, nullptr), kAtFailed);
-  EXPECT_EQ(b.owner.lastErrorCode, 10);
+  EXPECT_EQ(b.owner.lastErrorCode(), 10);
   ASSERT_EQ(b.dialogs.messages().size(), 1u);
   EXPECT_EQ(b.dialogs.messages()[0], TaBench::Text(10));
   EXPECT_EQ(b.owner.AtTransact("AT\r", 0, nullptr), kAtOk);  // the link stays usable
@@ -102,7 +102,7 @@ TEST(Transaction, ReplyOf1024BytesOrMoreOverflows) {
   TaBench over({"--long-reply", "1013"});
   Open(over);
   EXPECT_EQ(over.owner.AtTransact("ATI9\r", 0, nullptr), kAtFailed);
-  EXPECT_EQ(over.owner.lastErrorCode, 4);
+  EXPECT_EQ(over.owner.lastErrorCode(), 4);
   EXPECT_EQ(over.owner.AtTransact("AT\r", 0, nullptr), kAtOk);  // the watcher was released
   // The rest of an overflowing reply is dropped: the next command's reply is its own.
   TaBench large({"--long-reply", "3000"});
@@ -118,7 +118,7 @@ TEST(Transaction, ReplyOf1024BytesOrMoreOverflows) {
     changed.notify_all();
   });
   EXPECT_EQ(large.owner.AtTransact("ATI9\r", 0, nullptr), kAtFailed);
-  EXPECT_EQ(large.owner.lastErrorCode, 4);
+  EXPECT_EQ(large.owner.lastErrorCode(), 4);
   {
     std::unique_lock lock(mutex);
     EXPECT_TRUE(changed.wait_for(lock, 5s, [&] { return handedOver.ends_with("\r\nOK\r\n"); }))
@@ -158,7 +158,7 @@ TEST(Transaction, SimulatorKilledMidReplyEndsInError4WithoutSpinning) {
   const auto elapsed = std::chrono::steady_clock::now() - start;
   killer.join();
   b.owner.link().setTerminalOutput(nullptr);
-  EXPECT_EQ(b.owner.lastErrorCode, 4);
+  EXPECT_EQ(b.owner.lastErrorCode(), 4);
   EXPECT_GE(elapsed, 500ms);
   EXPECT_LT(test::ProcessCpuTime() - cpuBefore, std::chrono::microseconds(200'000));
   EXPECT_TRUE(b.owner.link().deviceGone());
@@ -166,8 +166,8 @@ TEST(Transaction, SimulatorKilledMidReplyEndsInError4WithoutSpinning) {
   const auto next = std::chrono::steady_clock::now();
   EXPECT_EQ(b.owner.AtTransact("AT\r", 0, nullptr), kAtFailed);
   EXPECT_LT(std::chrono::steady_clock::now() - next, 400ms);
-  EXPECT_EQ(b.owner.lastErrorCode, 2);
-  EXPECT_EQ(b.owner.connected, 0);
+  EXPECT_EQ(b.owner.lastErrorCode(), 2);
+  EXPECT_EQ(b.owner.connected(), 0);
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ const nlohmann::json kNonDefault = {
 class ConfigReadSim : public ::testing::Test {
  protected:
   void Connect(SimBench& b) {
-    ASSERT_EQ(b.owner.ConnectTa(kDisplayMessageBox, nullptr, nullptr, 1), 1);
+    ASSERT_EQ(b.owner.ConnectTa(), 1);
   }
   CKB45mRXObj record;
   AtSession session;
@@ -112,13 +112,13 @@ TEST_F(ConfigReadSim, PlainReadTakesResultModesFromTheConnection) {
   // itself, and the read reports the TA's own choice.
   SimBench b({}, {"--quiet", "--numeric"});
   Connect(b);
-  ASSERT_EQ(b.owner.resultCodesWereOn, 0);
+  ASSERT_EQ(b.owner.taResultModes().resultCodesWereOn, 0);
   record.LoadDefaults();
   ASSERT_EQ(ReadConfiguration(record, b.owner, session, kReadPlain), 1);
   EXPECT_EQ(record.m_data.m_dataAt.m_bResultCodes, 0);
   EXPECT_EQ(record.m_data.m_dataAt.m_nResultFormat, 0);
-  EXPECT_EQ(b.owner.resultCodesWereOn, 0);
-  EXPECT_EQ(b.owner.verboseWasOn, 0);
+  EXPECT_EQ(b.owner.taResultModes().resultCodesWereOn, 0);
+  EXPECT_EQ(b.owner.taResultModes().verboseWasOn, 0);
 }
 
 TEST_F(ConfigReadSim, ResetAndReadTakesTheFactoryStateAndSetsTheFlags) {
@@ -138,8 +138,8 @@ TEST_F(ConfigReadSim, ResetAndReadTakesTheFactoryStateAndSetsTheFlags) {
     EXPECT_EQ(record.m_bTaChanged, 1);
     EXPECT_EQ(record.m_bModified, fileLoaded);
     // The factory state has result codes on: nothing to give back any more.
-    EXPECT_EQ(b.owner.resultCodesWereOn, 1);
-    EXPECT_EQ(b.owner.verboseWasOn, 1);
+    EXPECT_EQ(b.owner.taResultModes().resultCodesWereOn, 1);
+    EXPECT_EQ(b.owner.taResultModes().verboseWasOn, 1);
   }
 }
 

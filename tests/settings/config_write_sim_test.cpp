@@ -17,7 +17,7 @@ class ConfigWriteSim : public ::testing::Test {
  protected:
   void SetUp() override {
     record.LoadDefaults();
-    ASSERT_EQ(b.owner.ConnectTa(kDisplayMessageBox, nullptr, nullptr, 1), 1);
+    ASSERT_EQ(b.owner.ConnectTa(), 1);
     start = b.sim.commandLog().size();
   }
   std::vector<std::string> Sent() const { return b.commandsSince(start); }
@@ -115,8 +115,8 @@ TEST_F(ConfigWriteSim, DataSheetSendsNoResultModeCommandAndHandsTheModesToTheLin
     EXPECT_FALSE(c.starts_with("ATV")) << c;
     EXPECT_FALSE(c.starts_with("ATQ")) << c;
   }
-  EXPECT_EQ(b.owner.resultCodesWereOn, 0);
-  EXPECT_EQ(b.owner.verboseWasOn, 0);
+  EXPECT_EQ(b.owner.taResultModes().resultCodesWereOn, 0);
+  EXPECT_EQ(b.owner.taResultModes().verboseWasOn, 0);
   // They reach the TA when the connection ends: ATV0 first, then ATQ1.
   const std::size_t before = b.sim.commandLog().size();
   b.owner.DisconnectTa(1);
@@ -202,12 +202,12 @@ TEST(ConfigRoundTrip, NonDefaultTaCopiedToAFactoryTaLeavesBothInTheSameState) {
   SimBench target;
   CKB45mRXObj record;
   record.LoadDefaults();
-  ASSERT_EQ(source.owner.ConnectTa(kDisplayMessageBox, nullptr, nullptr, 1), 1);
+  ASSERT_EQ(source.owner.ConnectTa(), 1);
   AtSession session;
   ASSERT_EQ(ReadConfiguration(record, source.owner, session, kReadPlain), 1);
   StoreInTa(source.owner);  // only to let the source show its state
 
-  ASSERT_EQ(target.owner.ConnectTa(kDisplayMessageBox, nullptr, nullptr, 1), 1);
+  ASSERT_EQ(target.owner.ConnectTa(), 1);
   SettingsData& d = record.m_data;
   ASSERT_EQ(WriteAnalogSheet(target.owner, record, d.m_tel1, d.m_tel2, d.m_common), 1);
   ASSERT_EQ(WriteFlexSheet(target.owner, record, 1, d.m_tel1Flex), 1);

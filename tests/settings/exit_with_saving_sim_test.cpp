@@ -27,7 +27,7 @@ using ::testing::Not;
 // Connects and writes one sheet, so that leaving has the TA store its settings.
 void WriteASheet(SimBench& b, CKB45mRXObj& record) {
   record.LoadDefaults();
-  ASSERT_EQ(b.owner.ConnectTa(kDisplayMessageBox, nullptr, nullptr, 1), 1);
+  ASSERT_EQ(b.owner.ConnectTa(), 1);
   SettingsData& d = record.m_data;
   d.m_tel2.m_nHlcType = 1;
   ASSERT_EQ(WriteAnalogSheet(b.owner, record, d.m_tel1, d.m_tel2, d.m_common), 1);
@@ -45,7 +45,7 @@ TEST(ExitWithSavingSim, AQuietTaStoresInSilenceAndAnErrorStillFails) {
               (std::vector<std::string>{"ATQ1", "AT&W0"}));
     EXPECT_THAT(b.dialogs.messages(), Not(Contains(SimBench::Text(err::kTimeout))));
     EXPECT_EQ(b.storedState().at("S66"), 4);
-    EXPECT_EQ(b.owner.connected, 0);
+    EXPECT_EQ(b.owner.connected(), 0);
   }
   {
     SCOPED_TRACE("cannot store");
@@ -111,7 +111,7 @@ TEST(ExitWithSavingSim, AFailedSaveSendsNothingAndKeepsThePort) {
     EXPECT_EQ(left, kExitSaveFailed);
     EXPECT_EQ(b.dialogs.messages(), std::vector<std::string>{std::string(kSaveFailedText)});
     EXPECT_TRUE(b.commandsSince(sent).empty());
-    EXPECT_EQ(b.owner.connected, 1);
+    EXPECT_EQ(b.owner.connected(), 1);
     EXPECT_FALSE(std::filesystem::exists(record.FilePath()));
   }
   EXPECT_EQ(ExitWithSaving(record, b.owner), kExitSaved);  // once there is room

@@ -320,14 +320,14 @@ TEST_F(SettingsFileOnDisk, MissingOrCorruptFileWithReportReportsMessage11AndKeep
   for (bool corrupt : {false, true}) {
     if (corrupt) WriteBytes(File(), {1, 0, 0});
     dialogs.clear();
-    link.lastErrorCode = 0;
+    LinkOwner fresh{dialogs, waiter};  // no error reported yet
     CKB45mRXObj r = RecordAt(File());
     r.m_data = KnownRecord();
-    EXPECT_EQ(r.LoadFile(1, link), 0);
+    EXPECT_EQ(r.LoadFile(1, fresh), 0);
     EXPECT_EQ(r.m_data, KnownRecord());
     ASSERT_EQ(dialogs.messages().size(), 1u);
     EXPECT_EQ(dialogs.messages()[0], "設定保存ﾌｧｲﾙが存在しません");
-    EXPECT_EQ(link.lastErrorCode, 11) << "corrupt " << corrupt;
+    EXPECT_EQ(fresh.lastErrorCode(), 11) << "corrupt " << corrupt;
   }
 }
 

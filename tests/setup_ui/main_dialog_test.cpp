@@ -82,7 +82,7 @@ class MainDialogTest : public QObject {
 void MainDialogTest::startWithoutFileLeavesWithoutQuestion() {
   SetupBench bench({}, Messages::MessageBoxes);
   QVERIFY(bench.open());
-  QCOMPARE(bench.dialog->link().connected, 1);
+  QCOMPARE(bench.dialog->link().connected(), 1);
   QCOMPARE(bench.dialog->windowTitle(), QString("ｵﾙﾊﾞﾝﾃM-2KLX 簡単設定ﾕｰﾃｨﾘﾃｨ Ver. 1.10"));
   QCOMPARE(bench.dialog->settingsFileLoaded, 0);
 
@@ -97,7 +97,7 @@ void MainDialogTest::startWithoutFileLeavesWithoutQuestion() {
   QTest::keyClick(bench.dialog.get(), Qt::Key_Escape);
   QTRY_VERIFY(!bench.dialog->isVisible());
   QVERIFY(bench.answers.seen().isEmpty());
-  QCOMPARE(bench.dialog->link().connected, 0);
+  QCOMPARE(bench.dialog->link().connected(), 0);
   QVERIFY(!Exists(bench, "M2SetupV100.dat"));
 }
 
@@ -109,7 +109,7 @@ void MainDialogTest::silentTaAskAtStartAndNoKeepsTheProgramUsable() {
   QVERIFY(bench.answers.seen()[0].text.contains(Message(4)));
   QVERIFY(bench.answers.seen()[0].text.contains("簡単設定ﾕｰﾃｨﾘﾃｨを終了しますか？"));
   QVERIFY(bench.dialog->isVisible());
-  QCOMPARE(bench.dialog->link().connected, 0);
+  QCOMPARE(bench.dialog->link().connected(), 0);
 
   // Enter reaches the read button; the read connects again and reports in a message box.
   bench.answers.expect("ReadConfirmDialog", ReadConfirmDialog::kReadId);
@@ -181,7 +181,7 @@ void MainDialogTest::readThenLeave() {
   QTRY_COMPARE(bench.answers.seenNames().last(), QString("ExitConfirmDialog"));
   QTRY_COMPARE(bench.dialog->isVisible(), stillOpen);
   QCOMPARE(Exists(bench, "M2SetupV100.dat"), fileWritten);
-  QCOMPARE(bench.dialog->link().connected, stillOpen ? 1 : 0);
+  QCOMPARE(bench.dialog->link().connected(), stillOpen ? 1 : 0);
   QCOMPARE(IndexOf(bench.sim.commandLog(), "AT&W0"), -1);  // the TA was not written to
 }
 
@@ -346,7 +346,7 @@ void MainDialogTest::failedSaveAtLeavingKeepsTheProgramAndThePort() {
   const std::string why = std::generic_category().message(EFBIG);
   QCOMPARE(bench.dialogs.details(), std::vector{bench.file("M2SetupV100.dat") + ": " + why});
   QVERIFY(bench.dialog->isVisible());
-  QCOMPARE(bench.dialog->link().connected, 1);
+  QCOMPARE(bench.dialog->link().connected(), 1);
   QCOMPARE(bench.sim.commandLog().size(), sent);  // nothing sent to the TA
   QCOMPARE(bench.dialog->record().m_bModified, 1);
 }

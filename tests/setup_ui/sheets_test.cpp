@@ -190,8 +190,8 @@ void SheetsTest::applySendsTheSheetsCommands() {
   QCOMPARE(record.m_bTaChanged, 1);
   if (kind == Sheet::Data) {
     // No command carries the modes; the link gives them back when it leaves the TA.
-    QCOMPARE(bench.dialog->link().resultCodesWereOn, 0);
-    QCOMPARE(bench.dialog->link().verboseWasOn, data.m_dataAt.m_nResultFormat);
+    QCOMPARE(bench.dialog->link().taResultModes().resultCodesWereOn, 0);
+    QCOMPARE(bench.dialog->link().taResultModes().verboseWasOn, data.m_dataAt.m_nResultFormat);
   }
 }
 
@@ -422,7 +422,7 @@ void SheetsTest::pcPortApplyReconnectsOkOnlyCopiesBack() {
   QVERIFY(!onSecond.empty());
   QCOMPARE(onSecond.front(), std::string("ATI0"));
   QCOMPARE(onSecond.back(), std::string("ATI3"));
-  QCOMPARE(bench.dialog->link().connected, 1);
+  QCOMPARE(bench.dialog->link().connected(), 1);
   QCOMPARE(record.m_data.m_pcPort.m_nComPort, 0);  // cancelled
   QCOMPARE(record.m_bModified, 0);
 
@@ -435,7 +435,7 @@ void SheetsTest::pcPortApplyReconnectsOkOnlyCopiesBack() {
   QCOMPARE(record.m_data.m_pcPort.m_nComPort, 2);
   QCOMPARE(record.m_bModified, 1);
   QCOMPARE(second.commandLog(), onSecond);
-  QCOMPARE(bench.dialog->link().connected, 1);
+  QCOMPARE(bench.dialog->link().connected(), 1);
 }
 
 QTEST_MAIN(SheetsTest)

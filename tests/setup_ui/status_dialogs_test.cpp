@@ -226,7 +226,7 @@ void StatusDialogsTest::terminalKeyWithoutTa() {
   SetupBench bench(taGone ? Strings{} : Strings{"--silent-after", "0"}, Messages::MessageBoxes);
   if (!taGone) bench.answers.expect("StartupErrorDialog", m2::setup::kIdCancel);
   QVERIFY(bench.open());
-  QCOMPARE(bench.dialog->link().connected, taGone ? 1 : 0);
+  QCOMPARE(bench.dialog->link().connected(), taGone ? 1 : 0);
   CtrlThenT(bench);
   QVERIFY(TerminalEditOf(bench));
   if (taGone) {
@@ -239,7 +239,7 @@ void StatusDialogsTest::terminalKeyWithoutTa() {
   QTest::keyClick(TerminalEditOf(bench), Qt::Key_A);
   QCOMPARE(bench.answers.seenNames().last(), QString("messageBox"));
   QCOMPARE(bench.answers.seen().last().text, Message(taGone ? 2 : 4));
-  QCOMPARE(bench.dialog->link().connected, 0);
+  QCOMPARE(bench.dialog->link().connected(), 0);
   QVERIFY(bench.dialog->TerminalWindowPtr->isVisible());
   if (!taGone) QCOMPARE(bench.sim.commandLog(), (Strings{"ATI0", "ATI0"}));
 }

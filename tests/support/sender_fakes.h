@@ -74,7 +74,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 class FakeLink final : public SenderLink {
  public:
-  int OpenPort(int ownerId, int, int, int, int, int) override {
+  int OpenPort(int ownerId, int, int, int, int) override {
     std::lock_guard g(m_mutex);
     if (failOpen) return 0;
     open = true;

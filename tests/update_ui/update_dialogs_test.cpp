@@ -291,7 +291,7 @@ void UpdateDialogsTest::startFailureShowsMessageAndReleasesAll() {
   UpdateBench bench;
   WriteFile(bench.file("image.dlf"), Pattern(5000));
   m2::UpdateLink holder;
-  if (portHeld) QCOMPARE(holder.OpenPort(9, 1, 0, 0, 6, 0), 1);
+  if (portHeld) QCOMPARE(holder.OpenPort(9, 0, 0, 6, 0), 1);
   QVERIFY(bench.open());
   QPointer<UpdateProgressDialog> progress = bench.startUpdate(path);
   QVERIFY(progress);  // the message comes once its event loop runs
