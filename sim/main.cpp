@@ -31,7 +31,8 @@ struct SimOptions {
 };
 
 void AddOptions(CLI::App& app, SimOptions& o) {
-  app.add_option("--link", o.link, "symlink to create for the pty's slave side (e.g. COM1)")->required();
+  app.add_option("--link", o.link, "symlink to create for the pty's slave side (e.g. COM1)")
+      ->required();
   app.add_option("--log", o.logPath,
                  "append every received command line to FILE (with --xmodem: \"block N\" for each "
                  "stored block, \"EOT\" and \"CAN\" as received)");
@@ -46,7 +47,8 @@ void AddOptions(CLI::App& app, SimOptions& o) {
   app.add_option("--drip-ms", o.dripMs, "write reply bytes one by one with this gap");
   app.add_option("--split-gap-ms", o.splitMs, "write each reply as two bursts with this gap");
   app.add_option("--silent-after", o.faults.silentAfter, "stop answering after K commands");
-  app.add_option("--last-charge", o.lastCharges, "last call charge P=YEN (P: 0 DTE, 1 TEL1, 2 TEL2)");
+  app.add_option("--last-charge", o.lastCharges,
+                 "last call charge P=YEN (P: 0 DTE, 1 TEL1, 2 TEL2)");
   app.add_option("--total-charge", o.totalCharges, "accumulated charge P=YEN");
   app.add_option("--cause", o.causes, "last disconnection cause P=HH (two hex digits)");
   app.add_option("--s112", o.status.s112, "ISDN line state register value");

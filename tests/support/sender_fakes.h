@@ -170,9 +170,9 @@ class RecordingOwner final : public SenderOwner {
 
  private:
   std::size_t countLocked(SenderEvent event) const {
-    return static_cast<std::size_t>(std::count_if(m_events.begin(), m_events.end(), [&](const Event& e) {
-      return e.event == static_cast<int>(event);
-    }));
+    return static_cast<std::size_t>(std::count_if(
+        m_events.begin(), m_events.end(),
+        [&](const Event& e) { return e.event == static_cast<int>(event); }));
   }
 
   DownloadSender*& m_sender;
