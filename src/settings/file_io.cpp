@@ -96,6 +96,37 @@ std::error_code KeepOldFile(int dirFd, const std::string& name, mode_t mode,
   return std::make_error_code(std::errc::file_exists);
 }
 
+// Replace what a symbolic link points at, not the link.
+std::filesystem::path ResolvedTarget(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (std::filesystem::is_symlink(path, ec)) {
+    auto resolved = std::filesystem::weakly_canonical(path, ec);
+    if (!ec) return resolved;
+  }
+  return path;
+}
+
+// A new temporary file beside the target, under a name no other writer uses.
+std::error_code CreateTemporary(int dirFd, const std::string& name, UniqueFd& fd,
+                                std::string& tmpName) {
+  for (unsigned attempt = 0; !fd; ++attempt) {
+    tmpName = TemporaryName(name, attempt);
+    fd.reset(::openat(dirFd, tmpName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (!fd && (errno != EEXIST || attempt > 100)) return LastError();
+  }
+  return {};
+}
+
+// The new contents complete on disk, with the old file's permissions when there is one;
+// closes fd unless it fails before.
+std::error_code FillTemporary(UniqueFd& fd, const struct stat* old,
+                              std::span<const std::uint8_t> bytes) {
+  if (old && ::fchmod(fd.get(), old->st_mode & 0777) != 0) return LastError();
+  if (!WriteAll(fd.get(), bytes) || ::fsync(fd.get()) != 0) return LastError();
+  if (::close(fd.release()) != 0) return LastError();
+  return {};
+}
+
 }  // namespace
 
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& path,
@@ -121,13 +152,7 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::pa
 
 ReplaceResult ReplaceFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                           const OldFileCheck& mayReplace) {
-  std::filesystem::path target = path;
-  std::error_code ec;
-  // Replace what a symbolic link points at, not the link.
-  if (std::filesystem::is_symlink(target, ec)) {
-    auto resolved = std::filesystem::weakly_canonical(target, ec);
-    if (!ec) target = resolved;
-  }
+  const std::filesystem::path target = ResolvedTarget(path);
   std::filesystem::path dir = target.parent_path();
   if (dir.empty()) dir = ".";
   const std::string name = target.filename().string();
@@ -142,16 +167,10 @@ ReplaceResult ReplaceFile(const std::filesystem::path& path, std::span<const std
 
   std::string tmpName;
   UniqueFd fd;
-  for (unsigned attempt = 0; !fd; ++attempt) {
-    tmpName = TemporaryName(name, attempt);
-    fd.reset(::openat(dirFd.get(), tmpName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-    if (!fd && (errno != EEXIST || attempt > 100)) return {LastError(), {}};
-  }
+  if (const std::error_code failure = CreateTemporary(dirFd.get(), name, fd, tmpName))
+    return {failure, {}};
 
-  std::error_code failure;
-  if (oldExists && ::fchmod(fd.get(), old.st_mode & 0777) != 0) failure = LastError();
-  if (!failure && (!WriteAll(fd.get(), bytes) || ::fsync(fd.get()) != 0)) failure = LastError();
-  if (!failure && ::close(fd.release()) != 0) failure = LastError();
+  std::error_code failure = FillTemporary(fd, oldExists ? &old : nullptr, bytes);
   std::string keptName;
   if (!failure && oldExists && mayReplace) {
     const auto contents = ReadWholeFile(dir / name, kMaxOldFileBytes);

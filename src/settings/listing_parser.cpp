@@ -153,58 +153,58 @@ void ApplyCallWaitingBits(PortCommonSettings& c, int v) {
 }
 
 template <class G>
-bool ParseItem(std::string_view reply, const ListingItem<G>& item, int port, G& group) {
-  if (item.onlyPort >= 0 && item.onlyPort != port) return true;
-  int number = 0;
+int KeyNumber(const ListingItem<G>& item, int port) {
   switch (item.arg) {
     case KeyArg::None:
-      break;
+      return 0;
     case KeyArg::Port:
-      number = port;
-      break;
+      return port;
     case KeyArg::Register:
-      number = item.registers[static_cast<std::size_t>(port)];
+      return item.registers[static_cast<std::size_t>(port)];
+  }
+  return 0;
+}
+
+void ApplyHlcType(int& target, int v) {
+  switch (v) {
+    case 0:
+      target = 2;
       break;
+    case 1:
+      target = 0;
+      break;
+    case 4:
+      target = 1;
+      break;
+    default:
+      break;  // an unknown HLC register value keeps the setting
   }
-  const auto value =
-      ExtractFieldValue(reply, KeyFor(item.key, number), item.delimiters, item.check);
-  if (!value) return false;
+}
 
-  if (item.check == kHex2) {
-    const int v = HexValue(*value);
-    switch (item.conv) {
-      case Conv::HlcType:
-        switch (v) {
-          case 0:
-            group.*item.target = 2;
-            break;
-          case 1:
-            group.*item.target = 0;
-            break;
-          case 4:
-            group.*item.target = 1;
-            break;
-          default:
-            break;  // an unknown HLC register value keeps the setting
-        }
-        return true;
-      case Conv::RingRegister:
-        group.*item.target = v != 0 ? 1 : 0;
-        group.*item.second = v != 0 ? v : 1;
-        return true;
-      case Conv::Decimal:
-      case Conv::InvertedFlag:
-      case Conv::NonZero:
-      case Conv::TalkBits:
-      case Conv::CallWaitingBits:
-        return false;  // not a register conversion
-    }
-    return false;
+// A register's value (hexadecimal in the listing) into the group.
+template <class G>
+bool ApplyRegister(const ListingItem<G>& item, int v, G& group) {
+  switch (item.conv) {
+    case Conv::HlcType:
+      ApplyHlcType(group.*item.target, v);
+      return true;
+    case Conv::RingRegister:
+      group.*item.target = v != 0 ? 1 : 0;
+      group.*item.second = v != 0 ? v : 1;
+      return true;
+    case Conv::Decimal:
+    case Conv::InvertedFlag:
+    case Conv::NonZero:
+    case Conv::TalkBits:
+    case Conv::CallWaitingBits:
+      return false;  // not a register conversion
   }
+  return false;
+}
 
-  const auto parsed = DecimalValue(*value);
-  if (!parsed) return false;
-  const int v = *parsed;
+// A decimal value into the group.
+template <class G>
+bool ApplyDecimal(const ListingItem<G>& item, int v, G& group) {
   switch (item.conv) {
     case Conv::Decimal:
       group.*item.target = v;
@@ -230,6 +230,24 @@ bool ParseItem(std::string_view reply, const ListingItem<G>& item, int port, G& 
       return false;  // registers are hexadecimal
   }
   return false;
+}
+
+template <class G>
+bool ParseItem(std::string_view reply, const ListingItem<G>& item, int port, G& group) {
+  if (item.onlyPort >= 0 && item.onlyPort != port) return true;
+  const int number = KeyNumber(item, port);
+  const auto value =
+      ExtractFieldValue(reply, KeyFor(item.key, number), item.delimiters, item.check);
+  if (!value) return false;
+
+  if (item.check == kHex2) {
+    const int v = HexValue(*value);
+    return ApplyRegister(item, v, group);
+  }
+
+  const auto parsed = DecimalValue(*value);
+  if (!parsed) return false;
+  return ApplyDecimal(item, *parsed, group);
 }
 
 template <class G, std::size_t N>

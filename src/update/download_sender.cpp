@@ -108,19 +108,20 @@ void DownloadSender::Stop() {
 void DownloadSender::initTransferLocked() {
   Machine& m = m_machine;
   m.eotAcknowledged = false;
-  m.cancelStep = 0;
+  m.cancelStep = CancelStep::AwaitReply;
   m.receiverCancelled = false;
   m.errorReady = false;
   m.errorCode = 0;
   m.deviceGone = m.outcomeUnknown = false;
   m.blockCounter = 0;
-  m.startReplyTimerId = m.flashWaitTimerId = m.tickTimerId = 0;
+  m.answerTimer = Timer::None;
+  m.flashWaitStarted = m.tickStarted = false;
   m.flashWaitTime = m.tickTime = Milliseconds{0};
   m.acceptedStart = 3;
   m.blockType = BlockType::Stx1024;
   m.blockCount = m_file.blockCount();
   setStateLocked(State::AwaitStart);
-  m.startReplyTimerId = startTimer(kStartTimer, kStartTime);
+  startAnswerTimer(Timer::Start, kStartTime);
 }
 
 // ---- fields written by the display
@@ -240,8 +241,8 @@ void DownloadSender::setStateLocked(State next) {
   const State previous = m_machine.state;
   m_machine.state = next;
   if (next == State::Stopped) {
-    if (m_machine.startReplyTimerId != 0) killTimer(m_machine.startReplyTimerId);
-    if (m_machine.flashWaitTimerId != 0) killTimer(m_machine.flashWaitTimerId);
+    killAnswerTimer();
+    if (m_machine.flashWaitStarted) killTimer(Timer::FlashWait);
   }
   if (previous != next && m_trace)
     m_trace(std::string(StateName(previous)) + " -> " + std::string(StateName(next)));

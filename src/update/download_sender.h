@@ -26,6 +26,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 
@@ -36,21 +37,32 @@
 
 namespace m2 {
 
-enum SenderEvent : int {
-  kEventFirstBlock = 2,
-  kEventNextBlock = 3,
-  kEventEotAcknowledged = 4,
-  kEventCancelled = 5,
-  kEventReceiverCancelled = 6,
-  kEventFailed = 7,
-  kEventFlashTick = 8,
+// What the sender reports to its owner, each with the number the progress display knows it
+// by. The numbers stand on their own: two equal the numbers of the states that send them,
+// but no event is derived from a state, so the states can be reordered freely.
+enum class SenderEvent : int {
+  FirstBlock = 2,         // block 1 has been written
+  NextBlock = 3,          // each later new block has been written
+  EotAcknowledged = 4,    // on the step after the receiver's ACK of EOT
+  Cancelled = 5,          // the user's cancellation is complete (code 50)
+  ReceiverCancelled = 6,  // the receiver sent CAN (code 55)
+  Failed = 7,             // with the error's code
+  FlashTick = 8,          // a tick of the flash-ROM wait
 };
+static_assert(static_cast<int>(SenderEvent::FirstBlock) == 2 &&
+              static_cast<int>(SenderEvent::NextBlock) == 3 &&
+              static_cast<int>(SenderEvent::EotAcknowledged) == 4 &&
+              static_cast<int>(SenderEvent::Cancelled) == 5 &&
+              static_cast<int>(SenderEvent::ReceiverCancelled) == 6 &&
+              static_cast<int>(SenderEvent::Failed) == 7 &&
+              static_cast<int>(SenderEvent::FlashTick) == 8,
+              "the progress display's event numbers");
 
 // The progress display: receives the link's chunks and the sender's events.
 class SenderOwner : public RxChunkObserver {
  public:
   // Called synchronously on the stepping thread, never under the sender's lock.
-  virtual void onSenderEvent(int event, int code) = 0;
+  virtual void onSenderEvent(SenderEvent event, int code) = 0;
 };
 
 struct UpdateRequest {
@@ -76,7 +88,6 @@ class DownloadSender : private ClockListener {
     TransferDone = 8,
     Stopped = 9,
   };
-  enum TimerId : int { kNoTimer = 0, kStartTimer = 1, kReplyTimer = 2, kFlashWaitTimer = 3, kTickTimer = 4 };
   using Milliseconds = std::chrono::milliseconds;
   static constexpr Milliseconds kStartTime{20000};
   static constexpr Milliseconds kReplyTime{10000};
@@ -136,9 +147,20 @@ class DownloadSender : private ClockListener {
   friend class CXMdmThread;
   using time_point = SenderClock::time_point;
 
+  // The four timers, by their ids. Start and Reply share one slot: each waits for the
+  // receiver's answer (its start request, its reply to a frame), and an answer kills the one
+  // that runs.
+  enum class Timer : int { None = 0, Start = 1, Reply = 2, FlashWait = 3, Tick = 4 };
+  // The user's cancellation, within CancelRequested: it waits for the receiver's next
+  // reply, answers it with CAN CAN CAN, and is complete once the receiver sends its CAN.
+  enum class CancelStep : int { AwaitReply = 0, AwaitCan = 1, Confirmed = 2 };
+  // What a received byte means to the machine. Other: no byte (the worker's step) or a byte
+  // that answers nothing.
+  enum class Answer { Ack, Nak, C, Can, Other };
+
   struct Notification {
     SenderOwner* owner;
-    int event;
+    SenderEvent event;
     int code;
   };
   struct Notifications {
@@ -155,14 +177,16 @@ class DownloadSender : private ClockListener {
     CheckMode checkMode = CheckMode::Checksum;
     BlockType blockType = BlockType::Stx1024;
     bool eotAcknowledged = false;
-    int cancelStep = 0;
+    CancelStep cancelStep = CancelStep::AwaitReply;
     bool receiverCancelled = false;
     bool errorReady = false;
     int errorCode = 0;
     bool timeoutFlag = false;
-    int startReplyTimerId = 0;
-    int flashWaitTimerId = 0;
-    int tickTimerId = 0;
+    // The timer in the Start/Reply slot; None when none was started. Kept after a kill.
+    Timer answerTimer = Timer::None;
+    // A timer asked for with a time of 0 does not start and is asked for again next step.
+    bool flashWaitStarted = false;
+    bool tickStarted = false;
     bool tickRunning = false;
     bool deviceGone = false;
     bool outcomeUnknown = false;  // it went after EOT: the TA may have the whole file
@@ -172,25 +196,44 @@ class DownloadSender : private ClockListener {
     bool operator==(const Machine&) const = default;
   };
 
-  void WorkerLoop(CXMdmThread& self);
+  void WorkerLoop(std::stop_token stop);
   void onClockAdvanced() override;
 
   void initTransferLocked();
   int stepLocked(std::uint8_t byte, Notifications& out);
+  static Answer AnswerOf(std::uint8_t byte);
+  void timeoutLocked();
+  int dispatchLocked(Answer answer, Notifications& out);
+  void endStepLocked(int result);
+  // One handler per state; each returns the step's result (0, 53 or 100).
+  int onAwaitStart(Answer answer, Notifications& out);
+  int onBlockSent(Answer answer, Notifications& out);
+  int onEotSent(Answer answer, Notifications& out);
+  int onCancelRequested(Answer answer, Notifications& out);
+  int onCancelAwaitingReply(Answer answer, Notifications& out);
+  int onCancelledByReceiver(Notifications& out);
+  int onTransferFailed(Answer answer, Notifications& out);
+  int onTransferDone(Notifications& out);
+  int onStopped();
+  bool asksRepeat(Answer answer) const;
+
   int sendNext(State next, Notifications& out);
   int send(std::uint8_t kind, bool flag, bool withTimer, Notifications& out);
   int dataFrame(bool repeat, Notifications& out);
   int controlFrame(std::uint8_t byte, bool triple);
   void receiverCancel();
-  void notify(int event, int code, Notifications& out);
+  void notify(SenderEvent event, int code, Notifications& out);
   void deliver(const Notifications& out);
   void setStateLocked(State next);
 
-  int startTimer(int id, Milliseconds time);
-  void killTimer(int id);
+  bool startTimer(Timer timer, Milliseconds time);
+  void startAnswerTimer(Timer timer, Milliseconds time);
+  void killTimer(Timer timer);
+  void killAnswerTimer();
   void expireTimersLocked();
   time_point earliestDeadlineLocked() const;
   bool needsNoByteStepLocked() const;
+  bool flashWaitNeedsStepLocked() const;
   void wakeWorkerLocked(bool always);
 
   SenderLink& m_link;

@@ -1,5 +1,7 @@
 // DownloadSender: one step of the machine, by the answer received (or none), and the
-// delivery of the events it queues.
+// delivery of the events it queues. A step first lets an expired timer end the transfer,
+// then hands the answer to the handler of the current state; every state change goes
+// through setStateLocked.
 #include "update/download_sender.h"
 
 #include "update/update_messages.h"
@@ -20,117 +22,69 @@ int DownloadSender::Step(std::uint8_t byte) {
 }
 
 int DownloadSender::stepLocked(std::uint8_t byte, Notifications& out) {
-  using namespace xmodem;
-  Machine& m = m_machine;
   expireTimersLocked();
   m_waitsWithoutTimer = false;
+  timeoutLocked();
+  const int result = dispatchLocked(AnswerOf(byte), out);
+  endStepLocked(result);
+  return result;
+}
 
-  // A sender that has stopped reports nothing more, however late a timer fires.
-  if (m.timeoutFlag && m.state != State::TransferFailed && m.state != State::Idle &&
-      m.state != State::Stopped) {
-    m.errorCode = (m.state == State::AwaitStart || m.state == State::TransferDone)
-                      ? kCodeNoAnswer
-                      : kCodeReplyTimeout;
-    m.errorReady = true;
-    setStateLocked(State::TransferFailed);
+DownloadSender::Answer DownloadSender::AnswerOf(std::uint8_t byte) {
+  switch (byte) {
+    case xmodem::ACK: return Answer::Ack;
+    case xmodem::NAK: return Answer::Nak;
+    case xmodem::C: return Answer::C;
+    case xmodem::CAN: return Answer::Can;
+    default: return Answer::Other;  // no byte (0), or one that answers nothing
   }
+}
 
-  const bool repeatAsked = (byte == NAK && m.checkMode == CheckMode::Checksum) ||
-                           (byte == C && m.checkMode == CheckMode::Crc16);
-  int result = 0;
+// An expired timer fails the transfer with the code of what was awaited. A sender that has
+// stopped reports nothing more, however late a timer fires.
+void DownloadSender::timeoutLocked() {
+  Machine& m = m_machine;
+  if (!m.timeoutFlag) return;
   switch (m.state) {
     case State::Idle:
-      break;
+    case State::Stopped:
+    case State::TransferFailed:
+      return;
     case State::AwaitStart:
-      if (byte == NAK && (m.acceptedStart & 1)) {
-        m.checkMode = CheckMode::Checksum;
-        result = sendNext(State::FirstBlockSent, out);
-      } else if (byte == C && (m.acceptedStart & 2)) {
-        m.checkMode = CheckMode::Crc16;
-        result = sendNext(State::FirstBlockSent, out);
-      } else if (byte == CAN) {
-        receiverCancel();
-      }
+    case State::TransferDone:
+      m.errorCode = kCodeNoAnswer;  // the TA's start request, or its flash-write verdict
       break;
     case State::FirstBlockSent:
     case State::BlockSent:
-      if (byte == ACK)
-        result = sendNext(State::BlockSent, out);
-      else if (repeatAsked)
-        result = send(static_cast<std::uint8_t>(m.blockType == BlockType::Stx1024 ? STX : SOH),
-                      true, true, out);
-      else if (byte == CAN)
-        receiverCancel();
-      break;
     case State::EotSent:
-      if (m.eotAcknowledged) {
-        notify(kEventEotAcknowledged, 0, out);
-        setStateLocked(State::TransferDone);
-      } else if (byte == ACK) {
-        if (m.startReplyTimerId != 0) killTimer(m.startReplyTimerId);
-        m.eotAcknowledged = true;
-      } else if (byte == NAK) {
-        result = send(EOT, true, true, out);
-      } else if (byte == CAN) {
-        receiverCancel();
-      }
-      break;
     case State::CancelRequested:
-      switch (m.cancelStep) {
-        case 0:
-          if (byte == ACK || repeatAsked) {
-            m.cancelStep = 1;
-            result = send(CAN, true, true, out);
-          } else if (byte == CAN) {
-            receiverCancel();
-          }
-          break;
-        case 1:
-          if (byte == CAN) {
-            if (m.startReplyTimerId != 0) killTimer(m.startReplyTimerId);
-            m.cancelStep = 2;
-          }
-          break;
-        case 2:
-          notify(kEventCancelled, kCodeUserAbort, out);
-          setStateLocked(State::Stopped);
-          break;
-      }
-      break;
     case State::CancelledByReceiver:
-      if (m.receiverCancelled) {
-        notify(kEventReceiverCancelled, kCodeCancelledByTa, out);
-        setStateLocked(State::Stopped);
-      }
-      break;
-    case State::TransferFailed:
-      if (m.errorReady) {
-        notify(kEventFailed, m.errorCode, out);
-        setStateLocked(State::Stopped);
-      } else if (byte == CAN) {
-        if (m.startReplyTimerId != 0) killTimer(m.startReplyTimerId);
-        m.errorReady = true;
-      } else if (m.timeoutFlag) {
-        // After a failed block read the receiver may never send its CAN: the reply timer
-        // ends the wait and the read failure is reported.
-        m.errorReady = true;
-      }
-      break;
-    case State::TransferDone:
-      if (m.flashWaitTimerId == 0) m.flashWaitTimerId = startTimer(kFlashWaitTimer, m.flashWaitTime);
-      if (m.tickTimerId != 0) {
-        if (m.tickRunning) break;
-        notify(kEventFlashTick, 0, out);
-      }
-      m.tickTimerId = startTimer(kTickTimer, m.tickTime);
-      break;
-    case State::Stopped:
-      if (m.startReplyTimerId != 0) killTimer(m.startReplyTimerId);
-      if (m.flashWaitTimerId != 0) killTimer(m.flashWaitTimerId);
+      m.errorCode = kCodeReplyTimeout;
       break;
   }
+  m.errorReady = true;
+  setStateLocked(State::TransferFailed);
+}
 
-  if (result != 0 && m.errorCode == 0) m.errorCode = result;
+int DownloadSender::dispatchLocked(Answer answer, Notifications& out) {
+  switch (m_machine.state) {
+    case State::Idle: return 0;
+    case State::AwaitStart: return onAwaitStart(answer, out);
+    case State::FirstBlockSent:
+    case State::BlockSent: return onBlockSent(answer, out);
+    case State::EotSent: return onEotSent(answer, out);
+    case State::CancelRequested: return onCancelRequested(answer, out);
+    case State::CancelledByReceiver: return onCancelledByReceiver(out);
+    case State::TransferFailed: return onTransferFailed(answer, out);
+    case State::TransferDone: return onTransferDone(out);
+    case State::Stopped: return onStopped();
+  }
+  return 0;
+}
+
+void DownloadSender::endStepLocked(int result) {
+  Machine& m = m_machine;
+  if (result != 0 && m.errorCode == 0) m.errorCode = result;  // the first error wins
   if (result == kCodeWriteFailed && m_link.deviceGone()) m.deviceGone = true;
   // A frame that needed a reply could not be written and no reply timer runs: waiting
   // would never end, so the first error recorded is reported now.
@@ -138,8 +92,172 @@ int DownloadSender::stepLocked(std::uint8_t byte, Notifications& out) {
     m.errorReady = true;
     setStateLocked(State::TransferFailed);
   }
-  return result;
 }
+
+// A NAK in checksum mode or a C in CRC mode asks for the block again; the other of the two
+// neither repeats nor acknowledges it.
+bool DownloadSender::asksRepeat(Answer answer) const {
+  const CheckMode mode = m_machine.checkMode;
+  return (answer == Answer::Nak && mode == CheckMode::Checksum) ||
+         (answer == Answer::C && mode == CheckMode::Crc16);
+}
+
+// ---- one handler per state
+
+int DownloadSender::onAwaitStart(Answer answer, Notifications& out) {
+  Machine& m = m_machine;
+  switch (answer) {
+    case Answer::Nak:
+      if (!(m.acceptedStart & 1)) return 0;
+      m.checkMode = CheckMode::Checksum;
+      return sendNext(State::FirstBlockSent, out);
+    case Answer::C:
+      if (!(m.acceptedStart & 2)) return 0;
+      m.checkMode = CheckMode::Crc16;
+      return sendNext(State::FirstBlockSent, out);
+    case Answer::Can:
+      receiverCancel();
+      return 0;
+    case Answer::Ack:
+    case Answer::Other:
+      return 0;
+  }
+  return 0;
+}
+
+int DownloadSender::onBlockSent(Answer answer, Notifications& out) {
+  switch (answer) {
+    case Answer::Ack:
+      return sendNext(State::BlockSent, out);
+    case Answer::Nak:
+    case Answer::C:
+      if (!asksRepeat(answer)) return 0;
+      return send(m_machine.blockType == BlockType::Stx1024 ? xmodem::STX : xmodem::SOH, true,
+                  true, out);
+    case Answer::Can:
+      receiverCancel();
+      return 0;
+    case Answer::Other:
+      return 0;
+  }
+  return 0;
+}
+
+int DownloadSender::onEotSent(Answer answer, Notifications& out) {
+  Machine& m = m_machine;
+  if (m.eotAcknowledged) {
+    notify(SenderEvent::EotAcknowledged, 0, out);
+    setStateLocked(State::TransferDone);
+    return 0;
+  }
+  switch (answer) {
+    case Answer::Ack:
+      killAnswerTimer();
+      m.eotAcknowledged = true;
+      return 0;
+    case Answer::Nak:
+      return send(xmodem::EOT, true, true, out);
+    case Answer::Can:
+      receiverCancel();
+      return 0;
+    case Answer::C:
+    case Answer::Other:
+      return 0;
+  }
+  return 0;
+}
+
+int DownloadSender::onCancelRequested(Answer answer, Notifications& out) {
+  Machine& m = m_machine;
+  switch (m.cancelStep) {
+    case CancelStep::AwaitReply:
+      return onCancelAwaitingReply(answer, out);
+    case CancelStep::AwaitCan:
+      if (answer == Answer::Can) {
+        killAnswerTimer();
+        m.cancelStep = CancelStep::Confirmed;
+      }
+      return 0;
+    case CancelStep::Confirmed:
+      notify(SenderEvent::Cancelled, kCodeUserAbort, out);
+      setStateLocked(State::Stopped);
+      return 0;
+  }
+  return 0;
+}
+
+// The receiver's reply to the frame in flight is answered with CAN CAN CAN instead of the
+// next frame.
+int DownloadSender::onCancelAwaitingReply(Answer answer, Notifications& out) {
+  switch (answer) {
+    case Answer::Nak:
+    case Answer::C:
+      if (!asksRepeat(answer)) return 0;
+      [[fallthrough]];
+    case Answer::Ack:
+      m_machine.cancelStep = CancelStep::AwaitCan;
+      return send(xmodem::CAN, true, true, out);
+    case Answer::Can:
+      receiverCancel();
+      return 0;
+    case Answer::Other:
+      return 0;
+  }
+  return 0;
+}
+
+int DownloadSender::onCancelledByReceiver(Notifications& out) {
+  if (m_machine.receiverCancelled) {
+    notify(SenderEvent::ReceiverCancelled, kCodeCancelledByTa, out);
+    setStateLocked(State::Stopped);
+  }
+  return 0;
+}
+
+int DownloadSender::onTransferFailed(Answer answer, Notifications& out) {
+  Machine& m = m_machine;
+  if (m.errorReady) {
+    notify(SenderEvent::Failed, m.errorCode, out);
+    setStateLocked(State::Stopped);
+    return 0;
+  }
+  switch (answer) {
+    case Answer::Can:
+      killAnswerTimer();
+      m.errorReady = true;
+      return 0;
+    case Answer::Ack:
+    case Answer::Nak:
+    case Answer::C:
+    case Answer::Other:
+      // After a failed block read the receiver may never send its CAN: the reply timer
+      // ends the wait and the read failure is reported.
+      if (m.timeoutFlag) m.errorReady = true;
+      return 0;
+  }
+  return 0;
+}
+
+// The TA writes its flash ROM: the overall limit runs from the first step here, and a tick
+// is reported each time the tick timer has run out.
+int DownloadSender::onTransferDone(Notifications& out) {
+  Machine& m = m_machine;
+  if (!m.flashWaitStarted) m.flashWaitStarted = startTimer(Timer::FlashWait, m.flashWaitTime);
+  if (m.tickStarted) {
+    if (m.tickRunning) return 0;
+    notify(SenderEvent::FlashTick, 0, out);
+  }
+  m.tickStarted = startTimer(Timer::Tick, m.tickTime);
+  return 0;
+}
+
+int DownloadSender::onStopped() {
+  killAnswerTimer();
+  if (m_machine.flashWaitStarted) killTimer(Timer::FlashWait);
+  return 0;
+}
+
+// ---- leaving the transfer, and events
 
 void DownloadSender::receiverCancel() {
   setStateLocked(State::CancelledByReceiver);
@@ -148,7 +266,7 @@ void DownloadSender::receiverCancel() {
   send(xmodem::CAN, false, false, none);
 }
 
-void DownloadSender::notify(int event, int code, Notifications& out) {
+void DownloadSender::notify(SenderEvent event, int code, Notifications& out) {
   if (!m_owner || out.count == static_cast<int>(out.items.size())) return;
   out.items[static_cast<std::size_t>(out.count++)] = {m_owner, event, code};
 }

@@ -31,14 +31,13 @@ int DownloadSender::sendNext(State next, Notifications& out) {
 }
 
 int DownloadSender::send(std::uint8_t kind, bool flag, bool withTimer, Notifications& out) {
-  Machine& m = m_machine;
-  if (m.startReplyTimerId != 0) killTimer(m.startReplyTimerId);
+  killAnswerTimer();
   int result = 0;
   if (IsData(kind))
     result = dataFrame(flag, out);
   else if (IsControl(kind))
     result = controlFrame(kind, flag);
-  if (withTimer && result == 0) m.startReplyTimerId = startTimer(kReplyTimer, kReplyTime);
+  if (withTimer && result == 0) startAnswerTimer(Timer::Reply, kReplyTime);
   if (withTimer && result == kCodeWriteFailed) m_waitsWithoutTimer = true;
   return result;
 }
@@ -52,7 +51,10 @@ int DownloadSender::dataFrame(bool repeat, Notifications& out) {
   }
   const std::size_t length = m_frame.seal(m.blockType, m.checkMode);
   const int result = m_link.Write(m_frame.bytes(), length) == 1 ? 0 : kCodeWriteFailed;
-  if (!repeat) notify(static_cast<int>(m.state), 0, out);
+  // sendNext has just entered FirstBlockSent or BlockSent for this block.
+  if (!repeat)
+    notify(m.state == State::FirstBlockSent ? SenderEvent::FirstBlock : SenderEvent::NextBlock, 0,
+           out);
   return result;
 }
 

@@ -2,13 +2,11 @@
 // until the earliest of them or until a step leaves work for it.
 #include "update/download_sender.h"
 
-#include "update/xmdm_thread.h"
-
 namespace m2 {
 
-void DownloadSender::WorkerLoop(CXMdmThread& self) {
+void DownloadSender::WorkerLoop(std::stop_token stop) {
   std::unique_lock lock(m_mutex);
-  while (!self.stopRequested()) {
+  while (!stop.stop_requested()) {
     m_workerWake = false;
     expireTimersLocked();
     const bool active = m_stepMode == 1 && !m_stopping && m_machine.state != State::Idle &&
@@ -28,7 +26,7 @@ void DownloadSender::WorkerLoop(CXMdmThread& self) {
     const time_point deadline = earliestDeadlineLocked();
     m_workerSleeping = true;
     m_workerDeadline = deadline;
-    while (!m_workerWake && !self.stopRequested() && m_clock.now() < deadline)
+    while (!m_workerWake && !stop.stop_requested() && m_clock.now() < deadline)
       m_clock.waitUntil(m_cv, lock, deadline);
     m_workerSleeping = false;
   }
@@ -39,27 +37,39 @@ void DownloadSender::onClockAdvanced() {
   wakeWorkerLocked(true);
 }
 
-int DownloadSender::startTimer(int id, Milliseconds time) {
+// Whether the timer started. Asking clears the time-out flag (Tick: sets tick running) even
+// when it does not start: with a time of 0, or without an owner to report to.
+bool DownloadSender::startTimer(Timer timer, Milliseconds time) {
   Machine& m = m_machine;
-  if (id == kTickTimer)
+  if (timer == Timer::Tick)
     m.tickRunning = true;
   else
     m.timeoutFlag = false;
-  if (time.count() == 0 || !m_owner) return kNoTimer;
-  m.deadlines[static_cast<std::size_t>(id)] = m_clock.now() + time;
-  return id;
+  if (time.count() == 0 || !m_owner) return false;
+  m.deadlines[static_cast<std::size_t>(timer)] = m_clock.now() + time;
+  return true;
 }
 
-void DownloadSender::killTimer(int id) { m_machine.deadlines[static_cast<std::size_t>(id)].reset(); }
+void DownloadSender::startAnswerTimer(Timer timer, Milliseconds time) {
+  m_machine.answerTimer = startTimer(timer, time) ? timer : Timer::None;
+}
+
+void DownloadSender::killTimer(Timer timer) {
+  m_machine.deadlines[static_cast<std::size_t>(timer)].reset();
+}
+
+void DownloadSender::killAnswerTimer() {
+  if (m_machine.answerTimer != Timer::None) killTimer(m_machine.answerTimer);
+}
 
 void DownloadSender::expireTimersLocked() {
   Machine& m = m_machine;
   const time_point now = m_clock.now();
-  for (int id = kStartTimer; id <= kTickTimer; ++id) {
-    auto& deadline = m.deadlines[static_cast<std::size_t>(id)];
+  for (const Timer timer : {Timer::Start, Timer::Reply, Timer::FlashWait, Timer::Tick}) {
+    auto& deadline = m.deadlines[static_cast<std::size_t>(timer)];
     if (!deadline || *deadline > now) continue;
     deadline.reset();
-    if (id == kTickTimer)
+    if (timer == Timer::Tick)
       m.tickRunning = false;
     else
       m.timeoutFlag = true;
@@ -82,8 +92,6 @@ bool DownloadSender::needsNoByteStepLocked() const {
     case State::Idle:
     case State::Stopped:
       return false;
-    case State::TransferFailed:
-      return m.errorReady || m.timeoutFlag;
     case State::AwaitStart:
     case State::FirstBlockSent:
     case State::BlockSent:
@@ -91,14 +99,23 @@ bool DownloadSender::needsNoByteStepLocked() const {
     case State::EotSent:
       return m.timeoutFlag || m.eotAcknowledged;
     case State::CancelRequested:
-      return m.timeoutFlag || m.cancelStep == 2;
+      return m.timeoutFlag || m.cancelStep == CancelStep::Confirmed;
     case State::CancelledByReceiver:
       return m.timeoutFlag || m.receiverCancelled;
+    case State::TransferFailed:
+      return m.timeoutFlag || m.errorReady;
     case State::TransferDone:
-      return m.timeoutFlag || (m.flashWaitTimerId == 0 && m.flashWaitTime.count() != 0) ||
-             !m.tickRunning || (m.tickTimerId == 0 && m.tickTime.count() != 0);
+      return m.timeoutFlag || flashWaitNeedsStepLocked();
   }
   return false;
+}
+
+// In TransferDone: a timer still to be started (its time is now set), or a tick to report.
+bool DownloadSender::flashWaitNeedsStepLocked() const {
+  const Machine& m = m_machine;
+  const bool flashWaitToStart = !m.flashWaitStarted && m.flashWaitTime.count() != 0;
+  const bool tickToStart = !m.tickStarted && m.tickTime.count() != 0;
+  return flashWaitToStart || !m.tickRunning || tickToStart;
 }
 
 void DownloadSender::wakeWorkerLocked(bool always) {

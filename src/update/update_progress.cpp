@@ -1,6 +1,7 @@
 #include "update/update_progress.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 
 namespace m2 {
@@ -29,7 +30,7 @@ UpdateProgress::~UpdateProgress() {
     m_closed = true;
     m_state = ProgressState::Closing;
   }
-  if (stop) m_sender.Stop();
+  if (stop) stopSender();
 }
 
 bool UpdateProgress::Start(const UpdateRequest& request) {
@@ -110,8 +111,15 @@ void UpdateProgress::close() {
     if (m_closed) return;
     m_closed = true;
   }
-  m_sender.Stop();
+  stopSender();
   m_view.closeDialog();
+}
+
+// Stop joins the worker, which may be waiting for m_mutex to deliver an event: stopping
+// while this thread holds it would deadlock.
+void UpdateProgress::stopSender() {
+  assert(!m_mutex.heldByThisThread());
+  m_sender.Stop();
 }
 
 bool UpdateProgress::running() const {
@@ -180,56 +188,59 @@ void UpdateProgress::finish(ProgressState state, int code) {
 
 // ---- sender events
 
-void UpdateProgress::onSenderEvent(int event, int code) {
+void UpdateProgress::onSenderEvent(SenderEvent event, int code) {
   std::lock_guard lock(m_mutex);
   // An outcome already shown stands; a late event from a step that raced it is dropped.
   if (!running()) return;
   switch (event) {
-    case kEventFirstBlock: {
+    case SenderEvent::FirstBlock: {
       const auto blocks = m_sender.blockCount();
       m_blocksPerPercent = static_cast<int>((blocks + 49) / 50);
       m_percent = 0;
       m_blocksSinceStep = 0;
       m_state = ProgressState::Sending;
       showStatus(0);
-      break;
+      return;
     }
-    case kEventNextBlock:
+    case SenderEvent::NextBlock:
       if (++m_blocksSinceStep >= m_blocksPerPercent) {
         m_blocksSinceStep = 0;
         if (m_percent < 50) percentStep();
       }
-      break;
-    case kEventEotAcknowledged:
-      raisePercentTo(50);
-      m_sender.SetFlashWaitTimes(kFlashWaitTime, kTickTime);
-      m_state = ProgressState::WritingFlash;
-      m_verdict.clear();
-      showStatus(0);
-      if (!m_heldBack.empty()) {
-        const std::string held = std::move(m_heldBack);
-        m_heldBack.clear();
-        verdict(reinterpret_cast<const std::uint8_t*>(held.data()), held.size());
-      }
-      break;
-    case kEventCancelled:
+      return;
+    case SenderEvent::EotAcknowledged:
+      transferAcknowledged();
+      return;
+    case SenderEvent::Cancelled:
       m_state = ProgressState::Aborted;
       showStatus(code);
-      break;
-    case kEventReceiverCancelled:
+      return;
+    case SenderEvent::ReceiverCancelled:
       m_state = ProgressState::RefusedByTa;
       showStatus(code);
-      break;
-    case kEventFailed:
+      return;
+    case SenderEvent::Failed:
       m_state = ProgressState::Error;
       m_detail = m_sender.FailureDetail();
       showStatus(code);
-      break;
-    case kEventFlashTick:
+      return;
+    case SenderEvent::FlashTick:
       if (m_percent < 100) percentStep();
-      break;
-    default:
-      break;
+      return;
+  }
+}
+
+// The TA has the whole file and writes its flash ROM; text it sent meanwhile is its verdict.
+void UpdateProgress::transferAcknowledged() {
+  raisePercentTo(50);
+  m_sender.SetFlashWaitTimes(kFlashWaitTime, kTickTime);
+  m_state = ProgressState::WritingFlash;
+  m_verdict.clear();
+  showStatus(0);
+  if (!m_heldBack.empty()) {
+    const std::string held = std::move(m_heldBack);
+    m_heldBack.clear();
+    verdict(reinterpret_cast<const std::uint8_t*>(held.data()), held.size());
   }
 }
 

@@ -9,14 +9,15 @@
 // so its handlers are serialised by a recursive lock (a step made while handling a chunk
 // delivers its events on the same thread, as a window receives messages it sends itself).
 // The sender is never stopped while that lock is held, so Stop can wait for a worker that
-// is delivering an event.
+// is delivering an event: stopSender is the one place that stops it, and it asserts that
+// the calling thread does not hold the lock.
 #include <cstdint>
-#include <mutex>
 #include <string>
 #include <string_view>
 
 #include "update/download_sender.h"
 #include "update/progress_tables.h"
+#include "update/tracked_mutex.h"
 #include "update/verdict.h"
 
 namespace m2 {
@@ -82,23 +83,25 @@ class UpdateProgress final : public SenderOwner {
   bool closed() const;
 
   void onRxChunk(const std::uint8_t* data, int length) override;
-  void onSenderEvent(int event, int code) override;
+  void onSenderEvent(SenderEvent event, int code) override;
   void onDeviceGone() override;
 
  private:
   void stepBytes(const std::uint8_t* data, int length);
   void verdict(const std::uint8_t* data, std::size_t length);
+  void transferAcknowledged();
   void finish(ProgressState state, int code);  // the sender stops waiting; final message
   void showStatus(int code);
   void percentStep();
   void raisePercentTo(int target);
   void render();
   void close();
+  void stopSender();  // the only call of the sender's Stop; never under m_mutex
   bool running() const;
 
   DownloadSender& m_sender;
   ProgressView& m_view;
-  mutable std::recursive_mutex m_mutex;
+  mutable TrackedRecursiveMutex m_mutex;
   ProgressState m_state = ProgressState::Starting;
   int m_blocksPerPercent = 0;
   int m_blocksSinceStep = 0;

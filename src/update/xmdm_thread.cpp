@@ -1,6 +1,7 @@
 #include "update/xmdm_thread.h"
 
 #include <system_error>
+#include <utility>
 
 #include "update/download_sender.h"
 
@@ -8,19 +9,19 @@ namespace m2 {
 
 bool CXMdmThread::Start() {
   try {
-    m_thread = std::jthread([this] { Run(); });
+    m_thread = std::jthread([this](std::stop_token stop) { Run(std::move(stop)); });
   } catch (const std::system_error&) {
     return false;
   }
   return true;
 }
 
-void CXMdmThread::Run() {
+void CXMdmThread::Run(std::stop_token stop) {
   if (!m_sender) {
     m_exitCode = -1;
     return;
   }
-  m_sender->WorkerLoop(*this);
+  m_sender->WorkerLoop(std::move(stop));
   m_exitCode = 0;
 }
 

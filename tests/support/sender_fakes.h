@@ -134,7 +134,7 @@ class FakeLink final : public SenderLink {
 };
 
 struct Event {
-  int event;
+  int event;  // the number the progress display knows it by
   int code;
   bool operator==(const Event&) const = default;
 };
@@ -146,11 +146,11 @@ class RecordingOwner final : public SenderOwner {
   void onRxChunk(const std::uint8_t* data, int length) override {
     for (int i = 0; i < length; ++i) m_sender->Step(data[i]);
   }
-  void onSenderEvent(int event, int code) override {
-    if (event == kEventEotAcknowledged && setTimes)
+  void onSenderEvent(SenderEvent event, int code) override {
+    if (event == SenderEvent::EotAcknowledged && setTimes)
       m_sender->SetFlashWaitTimes(UpdateProgress::kFlashWaitTime, UpdateProgress::kTickTime);
     std::lock_guard g(m_mutex);
-    m_events.push_back({event, code});
+    m_events.push_back({static_cast<int>(event), code});
     m_cv.notify_all();
   }
   std::vector<Event> events() {
@@ -158,21 +158,23 @@ class RecordingOwner final : public SenderOwner {
     return m_events;
   }
   // Waits until an event with this number has arrived `times` times in all.
-  bool waitFor(int event, std::size_t times = 1) {
+  bool waitFor(SenderEvent event, std::size_t times = 1) {
     std::unique_lock g(m_mutex);
-    return m_cv.wait_for(g, kWaitLimit, [&] {
-      return static_cast<std::size_t>(std::count_if(m_events.begin(), m_events.end(),
-                                                    [&](const Event& e) { return e.event == event; })) >= times;
-    });
+    return m_cv.wait_for(g, kWaitLimit, [&] { return countLocked(event) >= times; });
   }
-  std::size_t countOf(int event) {
+  std::size_t countOf(SenderEvent event) {
     std::lock_guard g(m_mutex);
-    return static_cast<std::size_t>(std::count_if(
-        m_events.begin(), m_events.end(), [&](const Event& e) { return e.event == event; }));
+    return countLocked(event);
   }
   bool setTimes = true;
 
  private:
+  std::size_t countLocked(SenderEvent event) const {
+    return static_cast<std::size_t>(std::count_if(
+        m_events.begin(), m_events.end(),
+        [&](const Event& e) { return e.event == static_cast<int>(event); }));
+  }
+
   DownloadSender*& m_sender;
   std::mutex m_mutex;
   std::condition_variable m_cv;

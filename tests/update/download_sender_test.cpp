@@ -92,7 +92,7 @@ TEST_F(SenderTest, NormalCourseEventsAndStates) {
   EXPECT_EQ(link.count(), 4u) << "three blocks and EOT";
   EXPECT_EQ(sender->state(), State::EotSent);
   rx(x::ACK);
-  ASSERT_TRUE(owner.waitFor(kEventEotAcknowledged));
+  ASSERT_TRUE(owner.waitFor(SenderEvent::EotAcknowledged));
   EXPECT_EQ(owner.events(), (std::vector<Event>{{2, 0}, {3, 0}, {3, 0}, {4, 0}}));
   EXPECT_EQ(sender->state(), State::TransferDone);
   EXPECT_EQ(link.count(), 4u) << "nothing is written after EOT's acknowledgement";
@@ -104,7 +104,7 @@ TEST_F(SenderTest, RepeatRequestMustMatchTheCheckMode) {
   };
   for (const Row row : {Row{x::C, x::NAK, x::C}, Row{x::NAK, x::C, x::NAK}}) {
     SCOPED_TRACE(row.start);
-    const std::size_t events3 = owner.countOf(kEventNextBlock);
+    const std::size_t events3 = owner.countOf(SenderEvent::NextBlock);
     start(5000);
     rx(row.start);
     rx(x::ACK);
@@ -117,7 +117,7 @@ TEST_F(SenderTest, RepeatRequestMustMatchTheCheckMode) {
     EXPECT_EQ(link.last(), block2) << "same number, same data";
     rx(x::ACK);
     EXPECT_EQ(link.last()[1], 3);
-    EXPECT_EQ(owner.countOf(kEventNextBlock) - events3, 2u) << "repeats give no event 3";
+    EXPECT_EQ(owner.countOf(SenderEvent::NextBlock) - events3, 2u) << "repeats give no event 3";
     sender->Stop();
     link.reset();
   }
@@ -129,7 +129,7 @@ TEST_F(SenderTest, EmptyFileIsAnsweredWithEotAtOnce) {
   rx(x::C);
   EXPECT_EQ(link.frames(), std::vector<Bytes>{Bytes{x::EOT}});
   rx(x::ACK);
-  ASSERT_TRUE(owner.waitFor(kEventEotAcknowledged));
+  ASSERT_TRUE(owner.waitFor(SenderEvent::EotAcknowledged));
   EXPECT_EQ(owner.events(), (std::vector<Event>{{4, 0}}));
 }
 
@@ -147,16 +147,16 @@ TEST_F(SenderTest, BlockNumbersWrapThrough255And0) {
   EXPECT_EQ(frames[255][1], 0);
   EXPECT_EQ(frames[256][1], 1);
   EXPECT_EQ(Bytes(frames[299].begin() + 3, frames[299].begin() + 1027), expectedData(299));
-  EXPECT_EQ(owner.countOf(kEventNextBlock), 299u);
+  EXPECT_EQ(owner.countOf(SenderEvent::NextBlock), 299u);
 }
 
 TEST_F(SenderTest, NakAfterEotGetsThreeEots) {
   sendAllBlocks(10);
   rx(x::NAK);
   EXPECT_EQ(link.last(), (Bytes{x::EOT, x::EOT, x::EOT}));
-  EXPECT_EQ(owner.countOf(kEventEotAcknowledged), 0u);
+  EXPECT_EQ(owner.countOf(SenderEvent::EotAcknowledged), 0u);
   rx(x::ACK);
-  ASSERT_TRUE(owner.waitFor(kEventEotAcknowledged));
+  ASSERT_TRUE(owner.waitFor(SenderEvent::EotAcknowledged));
 }
 
 // The worker is asleep until the running timer when the CAN arrives, so the CAN's own step
@@ -196,7 +196,7 @@ TEST_F(SenderTest, ReceiverCancelIsAnsweredWithOneCanInStates1To5) {
     ASSERT_TRUE(clock.waitForSleeper(clock.now() + row.timer));
     const std::size_t before = link.count();
     rx(x::CAN);
-    ASSERT_TRUE(local.waitFor(kEventReceiverCancelled));
+    ASSERT_TRUE(local.waitFor(SenderEvent::ReceiverCancelled));
     EXPECT_EQ(local.events().back(), (Event{6, kCodeCancelledByTa}));
     ASSERT_EQ(link.count(), before + 1);
     EXPECT_EQ(link.last(), Bytes{x::CAN});
@@ -215,9 +215,9 @@ TEST_F(SenderTest, UserCancelWaitsForTheNextReplyAndTheReceiversCan) {
   rx(x::ACK);
   EXPECT_EQ(link.last(), (Bytes{x::CAN, x::CAN, x::CAN}));
   rx(x::ACK);
-  EXPECT_EQ(owner.countOf(kEventCancelled), 0u) << "only the receiver's CAN completes it";
+  EXPECT_EQ(owner.countOf(SenderEvent::Cancelled), 0u) << "only the receiver's CAN completes it";
   rx(x::CAN);
-  ASSERT_TRUE(owner.waitFor(kEventCancelled));
+  ASSERT_TRUE(owner.waitFor(SenderEvent::Cancelled));
   EXPECT_EQ(owner.events().back(), (Event{5, kCodeUserAbort}));
 }
 
@@ -228,7 +228,7 @@ TEST_F(SenderTest, UserCancelEndsIn54WhenTheReceiverStaysSilent) {
   rx(x::C);  // a repeat request answers the cancellation too
   EXPECT_EQ(link.last(), (Bytes{x::CAN, x::CAN, x::CAN}));
   clock.advance(10s);
-  ASSERT_TRUE(owner.waitFor(kEventFailed));
+  ASSERT_TRUE(owner.waitFor(SenderEvent::Failed));
   EXPECT_EQ(owner.events().back(), (Event{7, kCodeReplyTimeout}));
 }
 
@@ -259,7 +259,7 @@ TEST_F(SenderTest, TimeoutsByStateAndBoundary) {
     rx(0);  // a step on this thread: had the timer expired, the state would have changed
     EXPECT_EQ(sender->state(), waiting);
     clock.advance(1ms);
-    ASSERT_TRUE(local.waitFor(kEventFailed));
+    ASSERT_TRUE(local.waitFor(SenderEvent::Failed));
     EXPECT_EQ(local.events().back(), (Event{7, row.code}));
     EXPECT_EQ(sender->state(), State::Stopped);
     sender->Stop();
@@ -269,28 +269,28 @@ TEST_F(SenderTest, TimeoutsByStateAndBoundary) {
 TEST_F(SenderTest, FlashWaitTicksEvery1200msAndEndsWith52After90s) {
   sendAllBlocks(10);
   rx(x::ACK);
-  ASSERT_TRUE(owner.waitFor(kEventEotAcknowledged));
+  ASSERT_TRUE(owner.waitFor(SenderEvent::EotAcknowledged));
   rx(0);  // makes sure the flash-wait timers run from now on
   for (std::size_t tick = 1; tick <= 74; ++tick) {
     clock.advance(1200ms);
-    ASSERT_TRUE(owner.waitFor(kEventFlashTick, tick)) << tick;
+    ASSERT_TRUE(owner.waitFor(SenderEvent::FlashTick, tick)) << tick;
   }
-  EXPECT_EQ(owner.countOf(kEventFailed), 0u);
+  EXPECT_EQ(owner.countOf(SenderEvent::Failed), 0u);
   clock.advance(1200ms);  // 90 s after the first step in TransferDone
-  ASSERT_TRUE(owner.waitFor(kEventFailed));
+  ASSERT_TRUE(owner.waitFor(SenderEvent::Failed));
   EXPECT_EQ(owner.events().back(), (Event{7, kCodeNoAnswer}));
-  EXPECT_EQ(owner.countOf(kEventFlashTick), 74u);
+  EXPECT_EQ(owner.countOf(SenderEvent::FlashTick), 74u);
 }
 
 TEST_F(SenderTest, StopWaitingEndsTheFlashWaitQuietly) {
   sendAllBlocks(10);
   rx(x::ACK);
-  ASSERT_TRUE(owner.waitFor(kEventEotAcknowledged));
+  ASSERT_TRUE(owner.waitFor(SenderEvent::EotAcknowledged));
   rx(0);
   sender->StopWaiting();
   clock.advance(100s);
   rx(0);
-  EXPECT_EQ(owner.countOf(kEventFailed), 0u) << "a stopped sender reports no late time-out";
+  EXPECT_EQ(owner.countOf(SenderEvent::Failed), 0u) << "a stopped sender reports no late time-out";
   EXPECT_EQ(sender->state(), State::Stopped);
 }
 
@@ -304,7 +304,7 @@ TEST_F(SenderTest, ReadFailureCancelsAndReportsOnTheReceiversCan) {
   EXPECT_EQ(sender->state(), State::TransferFailed);
   EXPECT_FALSE(sender->fileOpen());
   rx(x::CAN);
-  ASSERT_TRUE(owner.waitFor(kEventFailed));
+  ASSERT_TRUE(owner.waitFor(SenderEvent::Failed));
   EXPECT_EQ(owner.events().back(), (Event{7, kCodeFileRead}));
 }
 
@@ -315,17 +315,17 @@ TEST_F(SenderTest, ReadFailureIsReportedWhenTheReplyTimerExpires) {
   for (std::uint64_t n = 1; n < DownloadFile::kReadAheadBlocks; ++n) rx(x::ACK);
   rx(x::ACK);  // asks for the first block past what was read ahead
   clock.advance(10s);
-  ASSERT_TRUE(owner.waitFor(kEventFailed));
+  ASSERT_TRUE(owner.waitFor(SenderEvent::Failed));
   EXPECT_EQ(owner.events().back(), (Event{7, kCodeFileRead})) << "the first cause, not 54";
   rx(x::CAN);  // the TA's CAN, late: a stopped sender reports nothing more
-  EXPECT_EQ(owner.countOf(kEventFailed), 1u);
+  EXPECT_EQ(owner.countOf(SenderEvent::Failed), 1u);
 }
 
 TEST_F(SenderTest, FailedWriteIsReportedAtOnceWithTheFirstCause) {
   start((DownloadFile::kReadAheadBlocks + 2) * 1024);
   link.failWrites = true;
   EXPECT_EQ(sender->Step(x::C), kCodeWriteFailed);
-  ASSERT_TRUE(owner.waitFor(kEventFailed));
+  ASSERT_TRUE(owner.waitFor(SenderEvent::Failed));
   // Event 2 comes from this thread's step, event 7 from the next step on either thread:
   // across threads the order of delivery is not fixed.
   std::vector<Event> events = owner.events();
@@ -342,7 +342,7 @@ TEST_F(SenderTest, FailedWriteIsReportedAtOnceWithTheFirstCause) {
   for (std::uint64_t n = 1; n < DownloadFile::kReadAheadBlocks; ++n) rx(x::ACK);
   link.failWrites = true;
   rx(x::ACK);
-  ASSERT_TRUE(local.waitFor(kEventFailed));
+  ASSERT_TRUE(local.waitFor(SenderEvent::Failed));
   EXPECT_EQ(local.events().back(), (Event{7, kCodeFileRead}));
 }
 

@@ -175,14 +175,14 @@ TEST_F(ProgressTest, ButtonWhileWaitingAbortsAtOnceThenCloses) {
 // The sender delivers an event after releasing its lock, so an event from a step that
 // raced the verdict or the button can arrive once the outcome is shown. It changes nothing.
 TEST(ProgressOutcome, LateEventsLeaveTheOutcomeShown) {
-  const std::vector<std::pair<int, int>> late = {
-      {kEventFirstBlock, 0},
-      {kEventNextBlock, 0},
-      {kEventEotAcknowledged, 0},
-      {kEventCancelled, kCodeUserAbort},
-      {kEventReceiverCancelled, kCodeCancelledByTa},
-      {kEventFailed, kCodeNoAnswer},
-      {kEventFlashTick, 0}};
+  const std::vector<std::pair<SenderEvent, int>> late = {
+      {SenderEvent::FirstBlock, 0},
+      {SenderEvent::NextBlock, 0},
+      {SenderEvent::EotAcknowledged, 0},
+      {SenderEvent::Cancelled, kCodeUserAbort},
+      {SenderEvent::ReceiverCancelled, kCodeCancelledByTa},
+      {SenderEvent::Failed, kCodeNoAnswer},
+      {SenderEvent::FlashTick, 0}};
   for (const bool verdict : {false, true}) {
     SCOPED_TRACE(verdict ? "verdict" : "aborted while waiting");
     test::ManualClock clock;
@@ -312,6 +312,22 @@ TEST_F(ProgressTest, EscapeRacingTicksNeverDeadlocks) {
   ticks.join();
   EXPECT_EQ(view.closes(), 1);
   EXPECT_FALSE(sender.workerRunning());
+}
+
+// The sender is stopped only by a thread that does not hold the display's lock, which the
+// lock itself tells: still held after a nested unlock, never held by another thread.
+TEST(ProgressLock, KnowsWhetherThisThreadHoldsIt) {
+  TrackedRecursiveMutex mutex;
+  EXPECT_FALSE(mutex.heldByThisThread());
+  {
+    std::lock_guard outer(mutex);
+    { std::lock_guard inner(mutex); }
+    EXPECT_TRUE(mutex.heldByThisThread());
+    bool heldByOther = true;
+    std::jthread([&] { heldByOther = mutex.heldByThisThread(); }).join();
+    EXPECT_FALSE(heldByOther);
+  }
+  EXPECT_FALSE(mutex.heldByThisThread());
 }
 
 }  // namespace
