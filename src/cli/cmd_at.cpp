@@ -29,7 +29,7 @@ int RunAt(CliContext& ctx, const std::vector<std::string>& commands, bool lenien
       break;
     }
   }
-  owner.DisconnectTa(0);
+  owner.DisconnectTa(RestoreModes::No);
   return status;
 }
 
@@ -40,7 +40,7 @@ int RunIdentify(CliContext& ctx) {
   if (owner.ConnectTa() != 1) return kExitFailure;
   std::printf("maker: %s\nversion: %s\n", owner.taMakerText().c_str(),
               owner.taVersionText().c_str());
-  owner.DisconnectTa(1);
+  owner.DisconnectTa();
   return kExitOk;
 }
 

@@ -144,7 +144,7 @@ int RunDiff(CliContext& ctx, const std::string& file) {
     LinkOwner& owner = ta.owner();
     if (owner.ConnectTa() != 1) return kExitUsage;
     other = ReadConfigurationCopy(record.m_data, owner);
-    owner.DisconnectTa(1);
+    owner.DisconnectTa();
     scope.taOnly = true;
   }
   if (!other) return kExitUsage;

@@ -33,7 +33,7 @@ int RunRead(CliContext& ctx, bool reset) {
   const int ok = reset ? ResetAndRead(record, owner, session, loaded)
                        : ReadConfiguration(record, owner, session, kReadPlain);
   if (ok != 1) {
-    owner.DisconnectTa(1);
+    owner.DisconnectTa();
     return kExitFailure;
   }
   // The user asked for the settings: they always go to the file.
@@ -42,7 +42,7 @@ int RunRead(CliContext& ctx, bool reset) {
     case kExitSaved: break;
     case kExitSaveFailed:
       // Nothing stored in the TA either: the TA and the file keep what they had.
-      owner.DisconnectTa(1);
+      owner.DisconnectTa();
       return kExitFailure;
     case kExitStoreFailed: return kExitFailure;
   }
@@ -89,12 +89,12 @@ int RunWrite(CliContext& ctx, const std::vector<std::string>& names, bool verify
     std::printf("%s: written\n", SheetName(sheet).data());
   }
   if (verify && !written.empty() && !Verify(owner, record.m_data, written)) {
-    owner.DisconnectTa(1);
+    owner.DisconnectTa();
     return kExitFailure;
   }
   // Sheets written before a failure still make the TA keep its settings.
   const ExitSavingResult left = ExitWithSaving(record, owner);
-  if (left == kExitSaveFailed) owner.DisconnectTa(1);
+  if (left == kExitSaveFailed) owner.DisconnectTa();
   return status == 1 && left == kExitSaved ? kExitOk : kExitFailure;
 }
 

@@ -21,7 +21,7 @@ int WithTa(CliContext& ctx, Body body) {
   LinkOwner& owner = ta.owner();
   if (owner.ConnectTa() != 1) return kExitFailure;
   int status = body(owner) ? kExitOk : kExitFailure;
-  owner.DisconnectTa(1);
+  owner.DisconnectTa();
   return status;
 }
 

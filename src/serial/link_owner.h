@@ -33,6 +33,8 @@ struct PortSettings {
   int formatIndex = 0;
 };
 
+enum class RestoreModes : bool { No, Yes };
+
 enum DisplayMode : int { kDisplayMessageBox = 0, kDisplayStartup = 1 };
 
 // How ConnectTa connects. The defaults are the usual connection: failures shown in a
@@ -76,7 +78,8 @@ class LinkOwner {
 
   // --- connection
   int ConnectTa(const ConnectOptions& options = {});
-  void DisconnectTa(int restore);
+  // Closes the link; first gives the TA its own result-code modes back unless told not to.
+  void DisconnectTa(RestoreModes restore = RestoreModes::Yes);
   int RestoreResultModes();
   // The TA's own result-code modes are now these: read from its listing after a factory
   // reset, or just written to it. Leaving the TA gives these back.

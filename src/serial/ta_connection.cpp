@@ -19,12 +19,12 @@ bool Accepted(AtResult r) { return r == kAtOk || r == kAtNumericOk || r == kAtSi
 void LinkOwner::ForgetVanishedDevice() {
   // Not while connecting or restoring the modes: those transactions fail by themselves.
   if (m_connected == 1 && !m_connecting && !m_restoringModes && m_link.deviceGone())
-    DisconnectTa(0);
+    DisconnectTa(RestoreModes::No);
 }
 
 int LinkOwner::ConnectTa(const ConnectOptions& options) {
   ForgetVanishedDevice();
-  if (m_connected == 1) DisconnectTa(1);
+  if (m_connected == 1) DisconnectTa();
   const ScopedFlag connecting(m_connecting);
   const int displayMode = options.displayMode;
   const PortSettings ps = options.settings ? *options.settings : m_portSource();
@@ -49,7 +49,7 @@ int LinkOwner::ConnectTa(const ConnectOptions& options) {
   if (options.identify && Identify(displayMode, options.resultSlot) != 1) {
     // An interrupted identification gives back what it changed; a failed one leaves the
     // modes as they are.
-    DisconnectTa(interrupted() ? 1 : 0);
+    DisconnectTa(interrupted() ? RestoreModes::Yes : RestoreModes::No);
     return 0;
   }
   return 1;
@@ -107,10 +107,10 @@ void LinkOwner::RecordResultModes(int result) {
   }
 }
 
-void LinkOwner::DisconnectTa(int restore) {
+void LinkOwner::DisconnectTa(RestoreModes restore) {
   if (m_connected == 0) return;
   Leaving leaving(*this);
-  if (restore == 1) RestoreResultModes();
+  if (restore == RestoreModes::Yes) RestoreResultModes();
   m_link.ClosePort();
   m_link.ReleasePort();
   m_connected = 0;

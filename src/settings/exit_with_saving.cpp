@@ -22,7 +22,7 @@ ExitSavingResult ExitWithSaving(CKB45mRXObj& record, LinkOwner& link) {
     const int restored = link.RestoreResultModes();
     if (StoreInTa(link, quietAgain && restored == 1) != 1) result = kExitStoreFailed;
   }
-  link.DisconnectTa(1);
+  link.DisconnectTa();
   return result;
 }
 

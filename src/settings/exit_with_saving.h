@@ -8,8 +8,8 @@
 //   2. if m_bTaChanged: RestoreResultModes, then StoreInTa (AT&W0), so that the TA stores
 //      its settings with its own result-code modes. A TA given back its quiet mode answers
 //      AT&W0 with silence, which counts as stored; neither result stops the exit;
-//   3. DisconnectTa(1): nothing is left to restore after step 2; the port is closed.
-// Leaving without saving is DisconnectTa(1) alone.
+//   3. DisconnectTa(): nothing is left to restore after step 2; the port is closed.
+// Leaving without saving is DisconnectTa() alone.
 #include "settings/settings_record.h"
 
 namespace m2 {

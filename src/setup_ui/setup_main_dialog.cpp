@@ -287,7 +287,7 @@ void SetupMainDialog::Terminate() {
 
 void SetupMainDialog::FinishLeaving() {
   CloseTerminal();
-  m_link.DisconnectTa(1);
+  m_link.DisconnectTa();
 }
 
 void SetupMainDialog::Abandon() { m_link.link().DropExclusivity(); }

@@ -46,7 +46,7 @@ TEST(Identify, EachStartModeIsSwitchedOnAndGivenBack) {
 
     const std::size_t mark = b.sim.commandLog().size();
     b.dialogs.clear();
-    b.owner.DisconnectTa(1);
+    b.owner.DisconnectTa();
     EXPECT_EQ(b.owner.connected(), 0);
     EXPECT_EQ(b.commandsSince(mark), c.atLeave);
     EXPECT_EQ(b.dialogs.messages(), Texts(c.messagesAtLeave));
@@ -58,7 +58,7 @@ TEST(Identify, EachStartModeIsSwitchedOnAndGivenBack) {
     b.dialogs.clear();
     ASSERT_EQ(b.owner.ConnectTa(), 1);
     EXPECT_EQ(b.commandsSince(again), c.atConnect);
-    b.owner.DisconnectTa(1);
+    b.owner.DisconnectTa();
   }
 }
 
@@ -100,7 +100,7 @@ TEST(Identify, ReconnectingRestoresModesOnTheOldPortFirst) {
   const std::size_t mark = b.sim.commandLog().size();
   ASSERT_EQ(b.owner.ConnectTa(), 1);
   EXPECT_EQ(b.commandsSince(mark), (Lines{"ATQ1", "ATI0", "ATQ0", "ATI4", "ATI3"}));
-  b.owner.DisconnectTa(1);
+  b.owner.DisconnectTa();
 }
 
 TEST(Identify, UnopenablePortReportsMessage2) {

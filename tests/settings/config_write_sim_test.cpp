@@ -119,7 +119,7 @@ TEST_F(ConfigWriteSim, DataSheetSendsNoResultModeCommandAndHandsTheModesToTheLin
   EXPECT_EQ(b.owner.taResultModes().verboseWasOn, 0);
   // They reach the TA when the connection ends: ATV0 first, then ATQ1.
   const std::size_t before = b.sim.commandLog().size();
-  b.owner.DisconnectTa(1);
+  b.owner.DisconnectTa();
   EXPECT_EQ(b.commandsSince(before), (std::vector<std::string>{"ATV0", "ATQ1"}));
 }
 

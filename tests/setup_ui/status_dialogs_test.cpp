@@ -144,7 +144,7 @@ void StatusDialogsTest::chargeDialog() {
 void StatusDialogsTest::callAndLineStatusConnectFirst() {
   SetupBench bench({"--s112", "6"});  // layer 1 out of sync, layer 2 up
   QVERIFY(bench.open());
-  bench.dialog->link().DisconnectTa(1);
+  bench.dialog->link().DisconnectTa();
   const std::size_t before = bench.sim.commandLog().size();
 
   // From the second row of the status list: the first exchange connects and identifies.
