@@ -66,7 +66,7 @@ int PortChannel::OpenPort() {
 void PortChannel::ClosePort() {
   if (!m_thread) return;
   m_port->openFlag = 0;
-  afterWatcherStopped();  // ends a watcher's wait for a consumer before joining it
+  beforeWatcherStops();  // ends a watcher's wait for a consumer, so the join below returns
   m_thread->stop();
   m_thread.reset();
   std::lock_guard lock(m_deviceMutex);

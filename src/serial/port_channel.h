@@ -47,7 +47,7 @@ class PortChannel : protected BurstSink {
  protected:
   void trace(std::string_view text) override { Trace(text); }
   virtual void beforeWatcherStarts() {}
-  virtual void afterWatcherStopped() {}
+  virtual void beforeWatcherStops() {}
 
  private:
   std::uint8_t m_flowFlags;

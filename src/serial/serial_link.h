@@ -36,7 +36,7 @@ class SerialLink : public PortChannel {
     if (out && byte != 0x0A) out->onChar(byte);
   }
   void beforeWatcherStarts() override { m_mailbox.resetAbort(); }
-  void afterWatcherStopped() override { m_mailbox.abortWaits(); }
+  void beforeWatcherStops() override { m_mailbox.abortWaits(); }
 
  private:
   RxMailbox m_mailbox;

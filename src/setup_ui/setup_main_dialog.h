@@ -105,8 +105,6 @@ class SetupMainDialog final : public QDialog {
   bool m_startupConnectDone = false;
   bool m_closing = false;
   bool m_terminating = false;
-  // Ends the dialog once the exchange the signal interrupted has unwound.
-  QTimer m_endTimer;
 };
 
 }  // namespace m2::setup

@@ -34,6 +34,9 @@ UpdateProgress::~UpdateProgress() {
 }
 
 bool UpdateProgress::Start(const UpdateRequest& request) {
+  // A sender still running from an earlier update is stopped here, not by StartUpdate under
+  // the lock below.
+  if (m_sender.workerRunning()) stopSender();
   {
     std::lock_guard lock(m_mutex);
     // Held during the start: chunks and events wait until the state says what they mean.
