@@ -1,7 +1,8 @@
 # Fails when a window class of a program has no section (an element with id="<class>") in its
 # guide, in either language, or when the two languages do not have the same sections.
 # Run with -DSOURCE_DIR=<project> -DHELP_DIR=<docs/help>.
-set(programs "M2Setup:src/setup_ui" "M2Update:src/update_ui")
+# Windows of ui_common (the device chooser) belong to both programs.
+set(programs "M2Setup:src/setup_ui:src/ui_common" "M2Update:src/update_ui:src/ui_common")
 set(class_pattern "\"(CP(Sheet|Page)[A-Za-z0-9]+|[A-Z][A-Za-z0-9]*Dialog)\"")
 set(failures "")
 
@@ -9,7 +10,9 @@ foreach(program_and_dir IN LISTS programs)
   string(REPLACE ":" ";" parts "${program_and_dir}")
   list(GET parts 0 guide)
   list(GET parts 1 dir)
-  file(GLOB sources ${SOURCE_DIR}/${dir}/*.cpp ${SOURCE_DIR}/${dir}/*.h)
+  list(GET parts 2 shared_dir)
+  file(GLOB sources ${SOURCE_DIR}/${dir}/*.cpp ${SOURCE_DIR}/${dir}/*.h
+       ${SOURCE_DIR}/${shared_dir}/*.cpp ${SOURCE_DIR}/${shared_dir}/*.h)
   set(classes messageBox)  # every program's message boxes
   foreach(source IN LISTS sources)
     file(STRINGS ${source} hits REGEX "${class_pattern}")
