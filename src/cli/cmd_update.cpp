@@ -24,7 +24,10 @@
 namespace m2::cli {
 namespace {
 
-constexpr PortSettings kUpdateDefaults{0, 6, 0};  // COM1, 115200, 8N1
+PortSettings UpdateDefaults() {
+  const UpdateRequest defaults;
+  return {defaults.portIndex, defaults.speedIndex, defaults.formatIndex};
+}
 constexpr int kBarWidth = 30;
 
 // Draws the progress on stderr: one redrawn line on a terminal, else a line per message.
@@ -128,7 +131,7 @@ int RunUpdate(const CliContext& ctx, const std::string& path, bool noVerdict) {
   UniqueFd wake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
   if (signals.fd() < 0 || !wake) return kExitFailure;
 
-  const PortSettings ps = ctx.portSettings(kUpdateDefaults);
+  const PortSettings ps = ctx.portSettings(UpdateDefaults());
   SerialSenderLink link;
   if (!ctx.device.empty()) link.setDeviceOverride(ctx.device);
   SteadySenderClock clock;

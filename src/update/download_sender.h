@@ -30,6 +30,7 @@
 #include <string>
 #include <string_view>
 
+#include "serial/port_tables.h"
 #include "update/download_file.h"
 #include "update/sender_clock.h"
 #include "update/sender_link.h"
@@ -65,11 +66,13 @@ class SenderOwner : public RxChunkObserver {
   virtual void onSenderEvent(SenderEvent event, int code) = 0;
 };
 
+// An update's choices; the defaults are what both programs start with: COM1, the fastest
+// speed (115200), 8N1.
 struct UpdateRequest {
   std::string path;
   int portIndex = 0;
-  int speedIndex = 6;  // 115200
-  int formatIndex = 0;  // 8N1
+  int speedIndex = static_cast<int>(SpeedTable.size()) - 1;
+  int formatIndex = 0;
 };
 
 class CXMdmThread;

@@ -75,10 +75,7 @@ UpdateMainDialog::UpdateMainDialog(QString helpFilePath) : m_helpFilePath(std::m
   BuildMenuBar(bar);
   BuildControls(ui::AttachMenuBar(this, bar));
 
-  m_choices = UpdateRequest{};
-  m_choices.portIndex = 0;
-  m_choices.speedIndex = static_cast<int>(SpeedTable.size()) - 1;  // 115200
-  m_choices.formatIndex = 0;                                       // 8N1, the only choice
+  m_choices = UpdateRequest{};  // COM1, 115200, 8N1 (the only format)
   m_pathEdit->setText(QString::fromStdString(m_choices.path));
   m_portList->setCurrentIndex(m_choices.portIndex);
   m_speedList->setCurrentIndex(m_choices.speedIndex);
