@@ -195,7 +195,6 @@ int ReadComPort(ComPortInfo& port, std::uint8_t* dst, int maxCount, const TraceF
   ssize_t got = ::read(fd, dst, static_cast<size_t>(maxCount));
   if (got > 0) return static_cast<int>(got);
   if (got < 0 && (errno == EAGAIN || errno == EINTR)) return 0;
-  port.gone = true;
   // Hung up: a vanished device is silent, not a line error.
   if (got == 0 || GoneError(errno)) return -1;
   if (trace && port.traceFlag == 1) trace(CeTrace(static_cast<unsigned>(errno)));

@@ -73,9 +73,9 @@ void CloseComDevice(ComPortInfo& port);
 void DropExclusivity(ComPortInfo& port);
 
 // Reads what is waiting, at most maxCount bytes, in one read. 0: nothing waiting. -1: the
-// device is gone (hang-up, EIO, end of file; port.gone is set). The line errors are
-// cleared silently before the read; a read that fails otherwise traces its error number
-// and then the line errors, as "<CE-%u>".
+// device is gone (hang-up, EIO, end of file), or the read failed; the watcher then ends and
+// marks port.gone. The line errors are cleared silently before the read; a read that fails
+// otherwise traces its error number and then the line errors, as "<CE-%u>".
 int ReadComPort(ComPortInfo& port, std::uint8_t* dst, int maxCount, const TraceFn& trace);
 
 // 1: written (perhaps with a traced error after waiting); 0: failed at once. A failed write

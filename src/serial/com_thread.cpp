@@ -62,7 +62,6 @@ void CComThread::run(std::stop_token token) {
   }
   if (!token.stop_requested()) {
     m_port.gone = true;
-    m_deviceGone = true;
     m_sink.onDeviceGone();
   }
 }

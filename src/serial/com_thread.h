@@ -5,7 +5,6 @@
 // Each byte is also given to the sink's postByte on the way. A vanished device (hang-up,
 // EIO, end of file) ends the watcher: it stops reading and waits for nothing, so nothing
 // spins on the hung-up descriptor, and it tells its sink once.
-#include <atomic>
 #include <cstdint>
 #include <string_view>
 #include <thread>
@@ -39,7 +38,6 @@ class CComThread {
 
   bool start();  // false if the thread or its wake-up descriptor cannot be made
   void stop();   // requests the thread's stop, wakes it and joins it
-  bool deviceGone() const { return m_deviceGone.load(); }
 
  private:
   void run(std::stop_token token);
@@ -48,7 +46,6 @@ class CComThread {
   ComPortInfo& m_port;
   BurstSink& m_sink;
   int m_limit;
-  std::atomic<bool> m_deviceGone{false};
   static constexpr std::uint32_t kPortEvent = 0;
   static constexpr std::uint32_t kWakeEvent = 1;
 

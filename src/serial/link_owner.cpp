@@ -68,8 +68,9 @@ bool LinkOwner::SendFromTerminal(std::uint8_t byte) {
   return true;
 }
 
-AtResult LinkOwner::FailWith(int code, int displayMode, int* resultSlot) {
-  int answer = ReportError(code, displayMode);
+AtResult LinkOwner::FailWith(int code, int displayMode, int* resultSlot,
+                             std::string_view detail) {
+  int answer = ReportError(code, displayMode, detail);
   if (resultSlot) *resultSlot = answer;
   return kAtFailed;
 }

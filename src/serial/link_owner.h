@@ -128,7 +128,8 @@ class LinkOwner {
   AtResult CollectReply(AtSession& session, int lenient, int* resultSlot);
   bool SilenceAccepted(bool dataSeen, int lenient) const;
   bool stopRequested() const { return m_interrupted.load() && !m_leaving; }
-  AtResult FailWith(int code, int displayMode, int* resultSlot);
+  // Reports the error; the start-up question's answer goes to resultSlot when there is one.
+  AtResult FailWith(int code, int displayMode, int* resultSlot, std::string_view detail = {});
   int Identify(int displayMode, int* resultSlot);
   void RecordResultModes(int result);
   // A device that went away (unplugged, the other end closed) leaves the link marked as

@@ -39,9 +39,8 @@ int LinkOwner::ConnectTa(const ConnectOptions& options) {
     return 0;
   }
   if (m_link.OpenPort() != 1) {
-    int answer =
-        ReportError(err::kPortOpen, displayMode, OpenFailureDetail(m_link.lastOpenFailure()));
-    if (options.resultSlot) *options.resultSlot = answer;
+    FailWith(err::kPortOpen, displayMode, options.resultSlot,
+             OpenFailureDetail(m_link.lastOpenFailure()));
     m_link.ReleasePort();
     return 0;
   }

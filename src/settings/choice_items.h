@@ -43,6 +43,10 @@ inline constexpr std::array<string_view, 2> kCdSignal{"常にON", "ﾘﾓｰﾄD
 inline constexpr std::array<string_view, 2> kDrSignal{"常にON", "ﾘﾓｰﾄDTEのER信号に応じて変化"};
 // DTE AT command
 inline constexpr std::array<string_view, 2> kResultFormat{"数字形式", "文字形式"};
+inline constexpr int kNumericResultFormat = 0;  // ATV0
+inline constexpr int kWordsResultFormat = 1;    // ATV1
+static_assert(kResultFormat[kNumericResultFormat] == "数字形式" &&
+              kResultFormat[kWordsResultFormat] == "文字形式");
 inline constexpr std::array<string_view, 5> kCodeSet{"基本ｺｰﾄﾞｾｯﾄ", "拡張ｺｰﾄﾞｾｯﾄ1", "拡張ｺｰﾄﾞｾｯﾄ2",
                                                      "拡張ｺｰﾄﾞｾｯﾄ3", "拡張ｺｰﾄﾞｾｯﾄ4"};
 // PC communication port: the indexes of the serial link's tables

@@ -3,6 +3,7 @@
 #include "serial/at_commands.h"
 #include "serial/error_table.h"
 #include "serial/link_owner.h"
+#include "settings/choice_items.h"
 
 namespace m2 {
 namespace {
@@ -54,7 +55,9 @@ int WriteDataSheet(LinkOwner& link, CKB45mRXObj& record, const DataPortSettings&
   int status = 1;
   const DataSheetCommandParts parts = DataSheetCommands(gen, flow, at);
   Send(link, session, parts.beforeModes, status);
-  if (status == 1) link.NoteTaResultModes({at.m_bResultCodes, at.m_nResultFormat == 1 ? 1 : 0});
+  if (status == 1)
+    link.NoteTaResultModes(
+        {at.m_bResultCodes, at.m_nResultFormat == items::kWordsResultFormat ? 1 : 0});
   Send(link, session, parts.afterModes, status);
   return Finish(record, status);
 }

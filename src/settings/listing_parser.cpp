@@ -8,6 +8,7 @@
 #include "serial/at_commands.h"
 #include "serial/extract_field.h"
 #include "serial/hex_digits.h"
+#include "settings/choice_items.h"
 
 namespace m2 {
 namespace {
@@ -146,7 +147,8 @@ std::string KeyFor(std::string_view format, int number) {
 
 void ApplyCallWaitingBits(PortCommonSettings& c, int v) {
   c.m_bCallWaiting = (v & 0x10) || (v & 0x08) ? 1 : 0;
-  c.m_nCallWaitingType = c.m_bCallWaiting == 1 && (v & 0x08) ? 1 : 0;
+  c.m_nCallWaitingType = c.m_bCallWaiting == 1 && (v & 0x08) ? items::kFlexCallWaiting
+                                                               : items::kPseudoCallWaiting;
   c.m_bTransferDuringCall = (v >> 2) & 1;
   c.m_bThreePartyCall = (v >> 1) & 1;
   c.m_bIncomingTransfer = v & 1;
@@ -274,7 +276,8 @@ bool ParseDataAt(std::string_view reply, DataAtSettings& at, int mode, ResultMod
     // While connected the TA is forced to verbal result codes; its own choice is what
     // the link owner found at connection time.
     at.m_bResultCodes = modes.resultCodesWereOn;
-    at.m_nResultFormat = modes.verboseWasOn == 1 ? 1 : 0;
+    at.m_nResultFormat =
+        modes.verboseWasOn == 1 ? items::kWordsResultFormat : items::kNumericResultFormat;
   }
   return ParseAt(reply, AtItem::CodeSet, at);
 }

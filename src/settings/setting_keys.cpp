@@ -161,6 +161,7 @@ SettingKey MakeKey(const FieldPath& path, bool integer) {
   const auto group = std::find_if(kGroups.begin(), kGroups.end(),
                                   [&](const GroupRules& g) { return g.name == path.group; });
   key.rule = FindRule(group->rules, path.member);
+  key.groupId = group->group;
   key.sheet = SheetOf(group->group);
   const SettingKind kind = key.rule->kind;
   key.heldByTa = key.sheet != Sheet::PcPort && kind != SettingKind::EntryUsed &&
@@ -183,7 +184,7 @@ class SlotCollector {
 };
 
 const FlexphoneSettings& FlexOf(const SettingsData& d, const SettingKey& key) {
-  return key.group == "m_tel2Flex" ? d.m_tel2Flex : d.m_tel1Flex;
+  return key.groupId == SettingsGroup::Tel2Flex ? d.m_tel2Flex : d.m_tel1Flex;
 }
 
 // "<key> is <index> (<item text>)"
@@ -237,6 +238,13 @@ IntRange RangeOf(const SettingRule& rule) {
       break;
   }
   return {std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
+}
+
+const NumberEntry* ListEntryOf(const SettingsData& d, const SettingKey& key) {
+  if (key.entry < 0) return nullptr;
+  const auto list = static_cast<std::size_t>(key.groupId) -
+                    static_cast<std::size_t>(SettingsGroup::DiscTel1);
+  return &(d.*kNumberLists[list]).m_aEntry[static_cast<std::size_t>(key.entry)];
 }
 
 bool SettingTakesPart(const SettingsData& d, const SettingKey& key) {

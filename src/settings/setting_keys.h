@@ -11,6 +11,7 @@
 
 #include "settings/field_limits.h"
 #include "settings/settings_data.h"
+#include "settings/settings_record.h"
 #include "settings/sheets.h"
 
 namespace m2 {
@@ -48,6 +49,7 @@ struct SettingKey {
   std::string name;        // as show prints it
   std::string_view group;  // "m_tel1", "m_discTel1"; empty for m_nFileMark
   int entry = -1;          // list entry, or -1
+  SettingsGroup groupId = SettingsGroup::Count;  // Count for m_nFileMark
   const SettingRule* rule = nullptr;
   Sheet sheet = Sheet::Count;  // Count: m_nFileMark, on no sheet
   bool integer = true;
@@ -71,6 +73,9 @@ struct IntRange {
   int max;
 };
 IntRange RangeOf(const SettingRule& rule);
+
+// The number-list entry a key belongs to; null for a key outside the lists' entries.
+const NumberEntry* ListEntryOf(const SettingsData& data, const SettingKey& key);
 
 // Whether the setting takes part under the record's other settings (its control is
 // enabled); always true for keys without an enabling rule.

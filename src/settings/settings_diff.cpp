@@ -15,24 +15,10 @@ bool InScope(const SettingKey& key, const DiffScope& scope) {
          std::find(scope.sheets.begin(), scope.sheets.end(), key.sheet) != scope.sheets.end();
 }
 
-struct ListName {
-  std::string_view group;
-  NumberList SettingsData::*list;
-};
-constexpr ListName kLists[] = {{"m_discTel1", &SettingsData::m_discTel1},
-                               {"m_discTel2", &SettingsData::m_discTel2},
-                               {"m_shortDialData", &SettingsData::m_shortDialData},
-                               {"m_discData", &SettingsData::m_discData}};
-
 // A list entry's text as the write sends it: nothing for an unused entry.
 std::string_view AsWritten(const SettingsData& d, const SettingKey& key, const std::string& text) {
-  if (key.entry < 0) return text;
-  for (const ListName& l : kLists)
-    if (l.group == key.group)
-      return (d.*l.list).m_aEntry[static_cast<std::size_t>(key.entry)].m_bUsed != 0
-                 ? std::string_view(text)
-                 : std::string_view();
-  return text;
+  const NumberEntry* entry = ListEntryOf(d, key);
+  return entry && entry->m_bUsed == 0 ? std::string_view() : std::string_view(text);
 }
 
 std::string Shown(std::string_view cp932) { return nlohmann::json(Cp932ToUtf8Lossy(cp932)).dump(); }

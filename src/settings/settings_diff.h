@@ -7,8 +7,6 @@
 // the partner names, the used marks or end indexes of the lists, nor a setting whose control
 // is disabled on either side (its controlling setting shows the difference). An unused list
 // entry counts as empty, as it is written.
-#include <optional>
-#include <span>
 #include <string>
 #include <vector>
 

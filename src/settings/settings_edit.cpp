@@ -20,9 +20,6 @@ class NoMeter final : public TextMeter {
   int TabStop() const override { return 8; }
 };
 
-constexpr std::array kLists{&SettingsData::m_discTel1, &SettingsData::m_discTel2,
-                            &SettingsData::m_shortDialData, &SettingsData::m_discData};
-
 bool Filled(const NumberEntry& e) {
   return !e.m_strName.empty() || !e.m_strAddress.empty() || !e.m_strSubAddress.empty();
 }
@@ -203,7 +200,7 @@ void SettingsEdit::ImportValue(const nlohmann::ordered_json& value, const std::s
 // Entries whose strings changed are added, changed or deleted as the list page does it.
 void SettingsEdit::KeepLists() {
   const NoMeter meter;
-  for (auto member : kLists) {
+  for (auto member : kNumberLists) {
     NumberList& list = m_data.*member;
     const NumberList& before = m_base.*member;
     NumberListModel model(list, meter);

@@ -51,6 +51,13 @@ static_assert(std::tuple_size_v<decltype(kGroupMembers)> == kGroupCount,
 template <SettingsGroup G>
 inline constexpr auto kGroupMember = std::get<static_cast<std::size_t>(G)>(kGroupMembers);
 
+// The four number lists, in flag order from SettingsGroup::DiscTel1.
+inline constexpr std::array<NumberList SettingsData::*, 4> kNumberLists{
+    kGroupMember<SettingsGroup::DiscTel1>, kGroupMember<SettingsGroup::DiscTel2>,
+    kGroupMember<SettingsGroup::ShortDialData>, kGroupMember<SettingsGroup::DiscData>};
+static_assert(static_cast<std::size_t>(SettingsGroup::DiscData) + 1 == kGroupCount,
+              "the number lists are the last groups");
+
 template <class>
 struct MemberType;
 template <class T>

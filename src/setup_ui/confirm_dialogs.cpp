@@ -1,9 +1,9 @@
 #include "setup_ui/confirm_dialogs.h"
 
 #include <QKeyEvent>
-#include <algorithm>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 #include "setup_ui/setup_strings.h"
 #include "ui_common/template_layout.h"

@@ -43,6 +43,13 @@ bool Exists(const SetupBench& bench, const char* name) {
   return std::filesystem::exists(bench.file(name));
 }
 
+// The lock file of the simulator's pty while a program holds it; empty if the link is broken.
+std::string LockFileOf(const m2::test::SimProcess& sim) {
+  char real[PATH_MAX];
+  if (!::realpath(sim.linkPath().c_str(), real)) return {};
+  return m2::DeviceLock::LockDirectory() + "/" + m2::DeviceLock::LockFileName(real);
+}
+
 std::ptrdiff_t IndexOf(const std::vector<std::string>& log, const std::string& command) {
   auto it = std::find(log.begin(), log.end(), command);
   return it == log.end() ? -1 : it - log.begin();
@@ -358,10 +365,8 @@ void MainDialogTest::terminationSignalLeavesAsTheCloseBoxDoes() {
     std::vector<std::string> options{"--numeric"};
     if (silentAtStart) options.insert(options.end(), {"--silent-after", "3"});
     m2::test::SimProcess sim(options);
-    char real[PATH_MAX];
-    QVERIFY(::realpath(sim.linkPath().c_str(), real));
-    const std::string lockFile =
-        m2::DeviceLock::LockDirectory() + "/" + m2::DeviceLock::LockFileName(real);
+    const std::string lockFile = LockFileOf(sim);
+    QVERIFY(!lockFile.empty());
     m2::test::ChildProcess setup({m2::test::BinPath("M2Setup")}, sim.dir());
     QVERIFY(sim.waitForCommands(4, std::chrono::seconds(10)));  // ATI0 ATV1 ATI4 ATI3
     QVERIFY(std::filesystem::exists(lockFile));
@@ -377,10 +382,8 @@ void MainDialogTest::secondTerminationSignalEndsAtOnce() {
   // The TA falls silent after ATI4: leaving waits the silence time (3 s) for its answer to
   // the ATV0 that gives it its modes back. A second signal does not wait for that.
   m2::test::SimProcess sim({"--numeric", "--silent-after", "3"});
-  char real[PATH_MAX];
-  QVERIFY(::realpath(sim.linkPath().c_str(), real));
-  const std::string lockFile =
-      m2::DeviceLock::LockDirectory() + "/" + m2::DeviceLock::LockFileName(real);
+  const std::string lockFile = LockFileOf(sim);
+  QVERIFY(!lockFile.empty());
   m2::test::ChildProcess setup({m2::test::BinPath("M2Setup")}, sim.dir());
   QVERIFY(sim.waitForCommands(4, std::chrono::seconds(10)));  // ATI0 ATV1 ATI4 ATI3
   setup.signal(SIGTERM);
